@@ -1,0 +1,22 @@
+# Flags that every target of the project is built with.
+#
+# Results are promised to the bit, so no multiply and add may be fused into
+# one rounding, and 32-bit x86 must compute in SSE2 doubles rather than in the
+# x87 unit's extended precision.
+add_compile_options(-ffp-contract=off)
+if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(i[3-6]86|x86)$" OR
+   (CMAKE_SIZEOF_VOID_P EQUAL 4 AND CMAKE_SYSTEM_PROCESSOR MATCHES "86"))
+  add_compile_options(-msse2 -mfpmath=sse)
+endif()
+
+if(VELKORA_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all
+                      -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# Warnings for the project's own targets, kept off what consumers compile.
+function(velkora_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic
+                         $<$<BOOL:${VELKORA_WERROR}>:-Werror>)
+endfunction()

@@ -1,0 +1,87 @@
+// One pivot step of an elimination on an n x n table, n = m_nRows.
+//
+// Row search first: the largest |T[s][c]|, c >= s (the leftmost of equals),
+// is brought to column s by rotating columns s..a in all n rows; slots rotate
+// with the columns. Column search second, keeping the row's maximum: a row
+// r >= s replaces row s only when |T[r][s]| is strictly greater (the
+// uppermost of equals); rows s..idx rotate in columns s..n-1 only, by value,
+// and the right-hand-side entries rotate with them. The row pointers stay.
+//
+// The result a + idx has the parity of the neighbour exchanges the two
+// rotations amount to, (a - s) + (idx - s); -1 when |T[s][s]| is not greater
+// than the zero threshold. The moves stand in both cases.
+#include <cmath>
+#include <cstring>
+
+#include "Velkora.h"
+#include "threshold.h"
+#include "unknown_slot.h"
+
+namespace {
+
+// Rotates row[s..a] one place right: row[a] goes to s.
+template <typename T>
+void RotateIntoPlace(T* row, int s, int a) {
+    T moved = row[a];
+    std::memmove(&row[s + 1], &row[s], static_cast<std::size_t>(a - s) * sizeof(T));
+    row[s] = moved;
+}
+
+}  // namespace
+
+int CMatrix::Pivot(double*** table, int s, CMatrix* rhs, UnknownSlot* slots) {
+    double** t = *table;
+    const int n = m_nRows;
+
+    double largest = 0.0;
+    int a = s;
+    for (int c = s; c < n; ++c) {
+        if (std::fabs(t[s][c]) > largest) {
+            largest = std::fabs(t[s][c]);
+            a = c;
+        }
+    }
+    if (a != s) {
+        for (int r = 0; r < n; ++r) {
+            RotateIntoPlace(t[r], s, a);
+        }
+        if (slots != nullptr) {
+            RotateIntoPlace(slots, s, a);
+        }
+    }
+
+    int idx = s;
+    for (int r = s; r < n; ++r) {
+        if (std::fabs(t[r][s]) > largest) {
+            largest = std::fabs(t[r][s]);
+            idx = r;
+        }
+    }
+    if (idx != s) {
+        // Walking row idx up one neighbour at a time rotates rows s..idx by
+        // value; columns before s are left where they are.
+        const int width = n - s;
+        for (int r = idx; r > s; --r) {
+            double* lower = t[r] + s;
+            double* upper = t[r - 1] + s;
+            for (int c = 0; c < width; ++c) {
+                double moved = lower[c];
+                lower[c] = upper[c];
+                upper[c] = moved;
+            }
+        }
+        if (rhs != nullptr) {
+            double** b = rhs->m_pData;
+            double moved = b[idx][0];
+            for (int r = idx; r > s; --r) {
+                b[r][0] = b[r - 1][0];
+            }
+            b[s][0] = moved;
+        }
+    }
+
+    if (std::fabs(t[s][s]) > velkora::kZeroThreshold) {
+        return a + idx;
+    }
+    return -1;
+}

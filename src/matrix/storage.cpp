@@ -1,0 +1,33 @@
+#include "storage.h"
+
+#include "allocator.h"
+#include "failure.h"
+
+namespace velkora {
+
+double** ObtainStorage(int nCols, int nRows) {
+    // A negative dimension converts to a size that cannot be obtained.
+    auto rows = static_cast<std::size_t>(static_cast<long long>(nRows));
+    auto cols = static_cast<std::size_t>(static_cast<long long>(nCols));
+    auto* table = static_cast<double**>(Obtain(rows, sizeof(double*)));
+    if (table == nullptr) {
+        ThrowNoMemory();
+    }
+    for (int i = 0; i < nRows; ++i) {
+        table[i] = static_cast<double*>(Obtain(cols, sizeof(double)));
+        if (table[i] == nullptr) {
+            ReleaseStorage(table, i);
+            ThrowNoMemory();
+        }
+    }
+    return table;
+}
+
+void ReleaseStorage(double** table, int nRows) noexcept {
+    for (int i = 0; i < nRows; ++i) {
+        Release(table[i]);
+    }
+    Release(table);
+}
+
+}  // namespace velkora

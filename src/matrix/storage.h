@@ -1,0 +1,18 @@
+// Obtaining and giving back the storage of one matrix: a row table of nRows
+// pointers, then rows 0, 1, ... of nCols doubles each, one block per row.
+#ifndef VELKORA_SRC_MATRIX_STORAGE_H
+#define VELKORA_SRC_MATRIX_STORAGE_H
+
+namespace velkora {
+
+// The new row table, its rows obtained in ascending order; elements are not
+// cleared. On exhaustion gives back everything obtained so far, then throws
+// the allocation failure.
+double** ObtainStorage(int nCols, int nRows);
+
+// Gives back rows 0 .. nRows-1 in ascending order, then the table.
+void ReleaseStorage(double** table, int nRows) noexcept;
+
+}  // namespace velkora
+
+#endif  // VELKORA_SRC_MATRIX_STORAGE_H
