@@ -1,0 +1,125 @@
+// The pivot step shared by the determinant and the solver.
+#include <cmath>
+#include <limits>
+#include <optional>
+
+#include <gtest/gtest.h>
+
+#include "Velkora.h"
+#include "heap_fixture.h"
+#include "matrices.h"
+#include "unknown_slot.h"
+
+// The library befriends this class so that tests can reach the pivot step.
+class CMatrixInternals {
+public:
+    static int Pivot(CMatrix& m, int s, CMatrix* rhs, UnknownSlot* slots) {
+        return m.Pivot(&m.m_pData, s, rhs, slots);
+    }
+};
+
+namespace {
+
+using testmat::Owned;
+using testmat::Read;
+using testmat::Rows;
+
+struct PivotCase {
+    const char* label;
+    Rows table;
+    int step;
+    std::vector<double> rhs;  // empty: no right-hand side
+    bool withSlots;
+    Rows expectedTable;
+    std::vector<double> expectedRhs;
+    std::vector<int> expectedSlots;
+    int expectedResult;
+};
+
+const PivotCase kCases[] = {
+    {"the 8 below the row maximum is never a candidate",
+     {{1, 2, 4}, {3, 1, 1}, {0, 8, 1}}, 0, {}, true,
+     {{4, 1, 2}, {1, 3, 1}, {1, 0, 8}}, {}, {2, 0, 1}, 2},
+    {"zero row: the largest of the column moves up",
+     {{0, 0, 0}, {0, 5, 1}, {-6, 2, 3}}, 0, {}, false,
+     {{-6, 2, 3}, {0, 0, 0}, {0, 5, 1}}, {}, {}, 2},
+    {"zero row and zero column: nothing moves, unusable",
+     {{0, 0}, {0, 5}}, 0, {1, 2}, true,
+     {{0, 0}, {0, 5}}, {1, 2}, {0, 1}, -1},
+    {"column move then row move carry the rhs and the slots",
+     {{1, 3}, {2, 9}}, 0, {10, 20}, true,
+     {{9, 2}, {3, 1}}, {20, 10}, {1, 0}, 2},
+    {"ties keep the leftmost column and row s",
+     {{2, -2}, {2, 1}}, 0, {}, true,
+     {{2, -2}, {2, 1}}, {}, {0, 1}, 0},
+    {"the column search looks at the moved column",
+     {{1, 3}, {7, 2}}, 0, {}, false,
+     {{3, 1}, {2, 7}}, {}, {}, 1},
+    {"a step that moves nothing returns 2s",
+     {{2, 0, 0}, {0, 3, 0}, {0, 0, 4}}, 1, {}, false,
+     {{2, 0, 0}, {0, 3, 0}, {0, 0, 4}}, {}, {}, 2},
+    {"last step: nothing moves",
+     {{2, 0, 0}, {0, 3, 0}, {0, 0, 4}}, 2, {}, false,
+     {{2, 0, 0}, {0, 3, 0}, {0, 0, 4}}, {}, {}, 4},
+    {"last step with a zero pivot",
+     {{2, 0, 0}, {0, 3, 0}, {0, 0, 0}}, 2, {}, false,
+     {{2, 0, 0}, {0, 3, 0}, {0, 0, 0}}, {}, {}, -1},
+    {"the row move leaves columns before s in place",
+     {{10, 11, 12}, {13, 0, 1}, {14, 5, 2}}, 1, {7, 8, 9}, true,
+     {{10, 12, 11}, {13, 2, 5}, {14, 1, 0}}, {7, 9, 8}, {0, 2, 1}, 4},
+    {"a pivot of exactly 1e-10 is unusable",
+     {{1e-10}}, 0, {}, false, {{1e-10}}, {}, {}, -1},
+    {"the next double above 1e-10 is usable",
+     {{std::nextafter(1e-10, 1.0)}}, 0, {}, false,
+     {{std::nextafter(1e-10, 1.0)}}, {}, {}, 0},
+    {"a NaN pivot is unusable",
+     {{std::numeric_limits<double>::quiet_NaN(), 0}, {0, 0}}, 0, {}, false,
+     {{std::numeric_limits<double>::quiet_NaN(), 0}, {0, 0}}, {}, {}, -1},
+};
+
+using PivotStep = HeapChecked;
+
+TEST_F(PivotStep, MovesAndResultsOfTheWorkedCases) {
+    for (const PivotCase& c : kCases) {
+        SCOPED_TRACE(c.label);
+        CMatrix t = Owned(c.table);
+        std::vector<double*> rowPointers(t.m_pData, t.m_pData + t.m_nRows);
+
+        std::optional<CMatrix> rhs;
+        if (!c.rhs.empty()) {
+            Rows column;
+            for (double x : c.rhs) column.push_back({x});
+            rhs.emplace(Owned(column));
+        }
+        std::vector<UnknownSlot> slots;
+        for (int p = 0; p < t.m_nRows; ++p) slots.push_back({p, 0.0});
+
+        int result = CMatrixInternals::Pivot(t, c.step, rhs ? &*rhs : nullptr,
+                                             c.withSlots ? slots.data() : nullptr);
+        EXPECT_EQ(result, c.expectedResult);
+        EXPECT_EQ(testmat::Bits(Read(t)), testmat::Bits(c.expectedTable));
+        EXPECT_EQ(std::vector<double*>(t.m_pData, t.m_pData + t.m_nRows), rowPointers)
+            << "row pointers were exchanged";
+        if (rhs) {
+            std::vector<double> moved;
+            for (int r = 0; r < rhs->m_nRows; ++r) moved.push_back(rhs->Get(0, r));
+            EXPECT_EQ(moved, c.expectedRhs);
+        }
+        if (c.withSlots) {
+            std::vector<int> indices;
+            for (const UnknownSlot& slot : slots) indices.push_back(slot.index);
+            EXPECT_EQ(indices, c.expectedSlots);
+        }
+    }
+}
+
+TEST_F(PivotStep, ObtainsNoStorage) {
+    CMatrix t = Owned({{1, 3, 5}, {2, 9, 1}, {8, 8, 8}});
+    CMatrix rhs = Owned({{1}, {2}, {3}});
+    UnknownSlot slots[3] = {{0, 0}, {1, 0}, {2, 0}};
+    testheap::Reset();
+    CMatrixInternals::Pivot(t, 0, &rhs, slots);
+    EXPECT_EQ(testheap::Current().requests, 0u);
+}
+
+}  // namespace
