@@ -1,0 +1,51 @@
+# Runs a program and checks its exit status and what it printed. Run as
+#   cmake -DPROGRAM=... [-DARGS=a@@b] [-DINPUT=file] [-DEXIT=0|nonzero]
+#         [-DOUTPUT=regex@@regex] [-DERROR=regex] [-DFILE=path -DFILE_MATCH=regex]
+#         -P run_program.cmake
+# Lists are separated by @@, since a test command splits arguments at ';'.
+# OUTPUT regexes must each match standard output, ERROR standard error.
+foreach(list ARGS OUTPUT FILE_MATCH)
+  if(DEFINED ${list})
+    string(REPLACE "@@" ";" ${list} "${${list}}")
+  endif()
+endforeach()
+if(DEFINED FILE)
+  file(REMOVE ${FILE})
+endif()
+set(input_args "")
+if(DEFINED INPUT)
+  set(input_args INPUT_FILE ${INPUT})
+endif()
+execute_process(COMMAND ${PROGRAM} ${ARGS} ${input_args}
+                RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+
+if(NOT DEFINED EXIT)
+  set(EXIT 0)
+endif()
+if(EXIT STREQUAL "nonzero")
+  if(status EQUAL 0)
+    message(FATAL_ERROR "expected a failure, got exit 0\nstdout:\n${out}")
+  endif()
+elseif(NOT status EQUAL EXIT)
+  message(FATAL_ERROR "expected exit ${EXIT}, got ${status}\nstdout:\n${out}\nstderr:\n${err}")
+endif()
+
+foreach(pattern IN LISTS OUTPUT)
+  if(NOT out MATCHES "${pattern}")
+    message(FATAL_ERROR "standard output does not match '${pattern}':\n${out}")
+  endif()
+endforeach()
+if(DEFINED ERROR AND NOT err MATCHES "${ERROR}")
+  message(FATAL_ERROR "standard error does not match '${ERROR}':\n${err}")
+endif()
+if(DEFINED FILE)
+  if(NOT EXISTS ${FILE})
+    message(FATAL_ERROR "${FILE} was not written")
+  endif()
+  file(READ ${FILE} written)
+  foreach(pattern IN LISTS FILE_MATCH)
+    if(NOT written MATCHES "${pattern}")
+      message(FATAL_ERROR "${FILE} does not match '${pattern}'")
+    endif()
+  endforeach()
+endif()
