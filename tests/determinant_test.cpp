@@ -65,12 +65,8 @@ TEST_F(Determinant, IsMultiplicativeOnRandomMatrices) {
 TEST_F(Determinant, AllocationFailureLeaksNothingAndLeavesTheMatrix) {
     Rows values = Random(4, 4, 5);
     CMatrix m = Owned(values);
-    size_t total = testheap::SweepFailures([&] { m.Det(); }, [&](size_t k) {
-        EXPECT_EQ(testheap::Current().live, 0u) << "failing request " << k;
-        EXPECT_EQ(Read(m), values);
-    });
+    size_t total = ExpectCleanFailures([&] { m.Det(); }, [&] { EXPECT_EQ(Read(m), values); });
     EXPECT_EQ(total, 5u);
-    EXPECT_EQ(testheap::Current().live, 0u);
 }
 
 }  // namespace

@@ -121,9 +121,7 @@ TEST_F(Fit, AllocationFailureLeaksNothingAndLeavesTheCoefficients) {
     double y[4] = {1, 3, 5, 7.5};
     double* points[2] = {y, x};
     double coefficients[2] = {kUntouched, kUntouched};
-    size_t total = testheap::SweepFailures([&] { Mnkm(4, 1, points, coefficients); },
-                                           [&](size_t k) {
-        EXPECT_EQ(testheap::Current().live, 0u) << "failing request " << k;
+    size_t total = ExpectCleanFailures([&] { Mnkm(4, 1, points, coefficients); }, [&] {
         EXPECT_EQ(coefficients[0], kUntouched);
         EXPECT_EQ(coefficients[1], kUntouched);
     });

@@ -94,8 +94,7 @@ TEST_F(Solver, RandomSystemsAreSolvedInPlaceToSmallResiduals) {
 TEST_F(Solver, AllocationFailureLeaksNothingAndLeavesTheSolution) {
     CMatrix a = Owned({{1, 2}, {1, 1}}), b = Owned({{4}, {3}});
     double x[2] = {kUntouched, kUntouched};
-    size_t total = testheap::SweepFailures([&] { a.Gauss(b, x); }, [&](size_t k) {
-        EXPECT_EQ(testheap::Current().live, 0u) << "failing request " << k;
+    size_t total = ExpectCleanFailures([&] { a.Gauss(b, x); }, [&] {
         EXPECT_EQ(x[0], kUntouched);
         EXPECT_EQ(x[1], kUntouched);
         EXPECT_EQ(Read(a), (Rows{{1, 2}, {1, 1}}));

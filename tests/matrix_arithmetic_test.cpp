@@ -1,5 +1,6 @@
 // Sums, differences, products, transpose and comparison.
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include <gtest/gtest.h>
@@ -168,15 +169,12 @@ TEST_F(Arithmetic, FailureInAProducingOperationLeavesNothingAndTheTargetAsItWas)
     };
     for (const Op& op : ops) {
         SCOPED_TRACE(op.label);
-        size_t total = testheap::SweepFailures(
+        size_t total = ExpectCleanFailures(
             [&] {
                 CMatrix target;
                 target = op.run();
             },
-            [&](size_t k) {
-                EXPECT_EQ(testheap::Current().live, 0u) << "failing request " << k;
-                EXPECT_EQ(Read(keeper), (Rows{{42}}));
-            });
+            [&] { EXPECT_EQ(Read(keeper), (Rows{{42}})); });
         EXPECT_EQ(total, op.blocks);
     }
 }

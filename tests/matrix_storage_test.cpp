@@ -145,22 +145,18 @@ TEST_F(Storage, AllocationFailureIsOneStaticTextThrownAsCharPointer) {
 TEST_F(Storage, FailedConstructionOrCreateGivesBackWhatItObtained) {
     for (int rows : {0, 1, 4}) {
         SCOPED_TRACE("rows " + std::to_string(rows));
-        size_t total = testheap::SweepFailures(
-            [rows] { CMatrix m(3, rows, true); },
-            [](size_t k) { EXPECT_EQ(testheap::Current().live, 0u) << "failing request " << k; });
+        size_t total = ExpectCleanFailures([rows] { CMatrix m(3, rows, true); });
         EXPECT_EQ(total, static_cast<size_t>(rows) + 1);
 
-        testheap::SweepFailures(
-            [rows] {
-                CMatrix target;
-                try {
-                    target.Create(3, rows, true);
-                } catch (char*) {
-                    EXPECT_EQ(target.m_pData, nullptr) << "failed Create left a table";
-                    throw;
-                }
-            },
-            [](size_t k) { EXPECT_EQ(testheap::Current().live, 0u) << "failing request " << k; });
+        ExpectCleanFailures([rows] {
+            CMatrix target;
+            try {
+                target.Create(3, rows, true);
+            } catch (char*) {
+                EXPECT_EQ(target.m_pData, nullptr) << "failed Create left a table";
+                throw;
+            }
+        });
     }
 }
 

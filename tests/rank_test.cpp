@@ -63,10 +63,7 @@ TEST_F(Rank, ProductsOfKnownRank) {
 TEST_F(Rank, AllocationFailureLeaksNothingAndLeavesTheMatrix) {
     Rows values = Random(3, 5, 9);
     CMatrix m = Owned(values);
-    size_t total = testheap::SweepFailures([&] { m.Rang(); }, [&](size_t k) {
-        EXPECT_EQ(testheap::Current().live, 0u) << "failing request " << k;
-        EXPECT_EQ(Read(m), values);
-    });
+    size_t total = ExpectCleanFailures([&] { m.Rang(); }, [&] { EXPECT_EQ(Read(m), values); });
     EXPECT_EQ(total, 4u);
 }
 

@@ -2,6 +2,9 @@
 #ifndef VELKORA_TESTS_SUPPORT_HEAP_FIXTURE_H
 #define VELKORA_TESTS_SUPPORT_HEAP_FIXTURE_H
 
+#include <functional>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "counting_heap.h"
@@ -14,5 +17,18 @@ protected:
         testheap::ReclaimAll(true);
     }
 };
+
+// Runs body with each of its requests failing in turn. After every failure
+// nothing the run obtained may still be held, and unchanged (if given) checks
+// that the caller's data are as they were. Returns the requests of a run
+// without failure.
+inline size_t ExpectCleanFailures(const std::function<void()>& body,
+                                  const std::function<void()>& unchanged = {}) {
+    return testheap::SweepFailures(body, [&](size_t k) {
+        SCOPED_TRACE("request " + std::to_string(k) + " failing");
+        EXPECT_EQ(testheap::Current().live, 0u) << "storage left allocated";
+        if (unchanged) unchanged();
+    });
+}
 
 #endif  // VELKORA_TESTS_SUPPORT_HEAP_FIXTURE_H
