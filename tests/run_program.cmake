@@ -1,5 +1,5 @@
 # Runs a program and checks its exit status and what it printed. Run as
-#   cmake -DPROGRAM=... [-DARGS=a@@b] [-DINPUT=file] [-DEXIT=0|nonzero]
+#   cmake -DPROGRAM=... [-DEMULATOR=wine] [-DARGS=a@@b] [-DINPUT=file] [-DEXIT=0|nonzero]
 #         [-DOUTPUT=regex@@regex] [-DERROR=regex] [-DFILE=path -DFILE_MATCH=regex]
 #         -P run_program.cmake
 # Lists are separated by @@, since a test command splits arguments at ';'.
@@ -16,7 +16,7 @@ set(input_args "")
 if(DEFINED INPUT)
   set(input_args INPUT_FILE ${INPUT})
 endif()
-execute_process(COMMAND ${PROGRAM} ${ARGS} ${input_args}
+execute_process(COMMAND ${EMULATOR} ${PROGRAM} ${ARGS} ${input_args}
                 RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
 
 if(NOT DEFINED EXIT)
