@@ -41,24 +41,27 @@ struct UnknownSlot;
 
 class CMatrix {
 public:
-    double** m_pData;  // row table, null when the matrix holds nothing
+    double** m_pData;  // row table: m_nRows pointers to rows; null when empty
     int m_nCols;       // doubles in every row
     int m_nRows;       // entries of the row table
     bool m_bOwner;     // true: the destructor releases the storage
 
-    // An empty matrix: m_pData null, no dimensions, owning nothing.
+    // An empty matrix: m_pData null, dimensions 0, owning nothing. Becomes a
+    // matrix by Create or by being assigned a result.
     VELKORA_API CMatrix();
 
-    // Obtains a matrix of nCols columns and nRows rows (one row table, then
-    // rows 0, 1, ... in order); the elements are not cleared. bOwner decides
-    // whether this matrix releases the storage. Throws the allocation failure,
-    // having given back whatever it had obtained.
+    // A matrix of nCols columns and nRows rows: one row table, then rows 0,
+    // 1, ... of nCols doubles each (nRows + 1 blocks). Elements are not
+    // cleared. bOwner true: this matrix releases the storage when destroyed;
+    // false: nobody does unless another matrix adopts it.
+    // Limits: nCols, nRows >= 0.
+    // Failure: the allocation failure, after giving back what was obtained.
     VELKORA_API CMatrix(int nCols, int nRows, bool bOwner);
 
-    // Copy construction from a result (not owning) copies the four fields and
-    // so refers to the same storage. From an owning matrix it makes an
-    // independent, owning copy of the elements, so one storage never has two
-    // owners.
+    // From a result (a matrix that does not own its storage): copies the four
+    // fields, so this matrix refers to the same storage and does not own it.
+    // From an owning matrix: an independent, owning copy of its elements, so
+    // one storage never has two owners (may throw the allocation failure).
     CMatrix(const CMatrix& other)
         : m_pData(other.m_pData), m_nCols(other.m_nCols),
           m_nRows(other.m_nRows), m_bOwner(other.m_bOwner) {
@@ -69,111 +72,137 @@ public:
         }
     }
 
-    // Releases rows 0 .. m_nRows-1, then the row table, when this matrix owns
-    // its storage; otherwise releases nothing.
+    // When this matrix owns its storage: releases rows 0 .. m_nRows-1, then
+    // the row table. Otherwise releases nothing.
     VELKORA_API ~CMatrix();
 
-    // Does the sized constructor's work on this matrix. What it held before is
-    // neither looked at nor released. On the allocation failure the matrix is
-    // left holding nothing (m_pData null) and the failure is thrown.
+    // The sized constructor's work on an existing matrix: new storage, all
+    // four fields set. What the matrix held before is neither looked at nor
+    // released, so use it on empty matrices.
+    // Failure: the allocation failure; the matrix then holds nothing
+    // (m_pData null) and whatever was obtained has been given back.
     VELKORA_API void Create(int nCols, int nRows, bool bOwner);
 
-    // Stores value as the element in column nCol of row nRow.
+    // Stores value, unchanged, as the element in column nCol of row nRow.
+    // Limits: 0 <= nCol < m_nCols, 0 <= nRow < m_nRows.
     VELKORA_API void Init(int nCol, int nRow, double value);
 
-    // Reads the element in column nCol of row nRow (the same order as Init).
+    // Reads the element in column nCol of row nRow (the order of Init).
     double Get(int nCol, int nRow) { return m_pData[nRow][nCol]; }
 
-    // From a result (not owning): this matrix adopts its storage and
-    // dimensions and becomes the owner; the source keeps its fields. From an
-    // owning matrix: this matrix receives an owning copy of its elements
-    // (may throw the allocation failure, leaving this matrix as it was).
-    // Self-assignment changes nothing. What this matrix held before is not
-    // released.
+    // From a result: this matrix adopts its storage and dimensions and
+    // becomes the owner; the source keeps its fields (and does not own). From
+    // an owning matrix: this matrix gets an owning copy of its elements.
+    // Self-assignment changes nothing. What this matrix held before is NOT
+    // released: assign to empty matrices.
+    // Returns this matrix. Failure (owning source only): the allocation
+    // failure, this matrix unchanged.
     VELKORA_API CMatrix& operator=(const CMatrix& source);
 
-    // Element-wise sum and difference over this matrix's shape. The operand
-    // needs at least as many rows and columns; its surplus is ignored.
+    // The operators and Transp return a new matrix that does NOT own its
+    // storage: assign it to a matrix to keep it (m = a + b;). A result never
+    // assigned is never released, so do not chain them (a * b * c leaks
+    // a * b). Operands are only read; each result is new storage. Failure:
+    // the allocation failure, nothing produced, nothing left allocated.
+
+    // Element-wise sum and difference, m_nRows x m_nCols. Limits: other has
+    // at least as many rows and columns; its surplus is ignored.
     VELKORA_API CMatrix operator+(const CMatrix& other);
     VELKORA_API CMatrix operator-(const CMatrix& other);
 
-    // Matrix product: m_nRows x other.m_nCols; element (i, j) sums
-    // this(i, k) * other(k, j) from 0.0 in ascending k. The right factor needs
-    // at least m_nCols rows.
+    // Matrix product, m_nRows x other.m_nCols: element (i, j) is the sum of
+    // this(i, k) * other(k, j) for k ascending from 0.0, rounded after every
+    // term. A left factor with no columns gives zeros.
+    // Limits: other has at least m_nCols rows.
     VELKORA_API CMatrix operator*(const CMatrix& other);
 
-    // Every element times the scalar.
+    // scalar * element, m_nRows x m_nCols.
     VELKORA_API CMatrix operator*(double scalar);
 
-    // Matrix times vector: a one-column matrix of m_nRows rows; row i sums
-    // this(i, k) * vector[k] from 0.0 in ascending k. The vector needs at least
-    // m_nCols values.
+    // Matrix times vector: a one-column matrix (not an array) of m_nRows
+    // rows; row i sums this(i, k) * vector[k] for k ascending from 0.0.
+    // Limits: vector holds at least m_nCols values.
     VELKORA_API CMatrix operator*(const double* vector);
 
     // True when every element of this matrix equals the element of other at
-    // the same position (0.0 equals -0.0; a NaN equals nothing). Only this
-    // matrix's shape is compared; other must be at least as large.
+    // the same position, compared as doubles (0.0 equals -0.0, a NaN equals
+    // nothing); stops at the first difference. Dimensions are not compared:
+    // a matrix with no rows or columns equals anything. Never fails.
+    // Limits: other has at least as many rows and columns.
     VELKORA_API bool operator==(const CMatrix& other);
 
-    // The transpose: m_nCols rows of m_nRows columns, every element copied bit
-    // for bit (signed zeros and NaN payloads unchanged).
+    // The transpose, m_nCols x m_nRows, every element copied bit for bit
+    // (signed zeros and NaN payloads unchanged). Not owning, as above.
     VELKORA_API CMatrix Transp();
 
-    // The determinant of a square matrix with storage, by Gaussian elimination
-    // with the library's pivot rule on a working copy; this matrix is not
-    // changed. Returns 0.0 as soon as a pivot's absolute value is not greater
-    // than 1e-10 (the threshold is absolute, not scaled to the matrix). The
-    // last diagonal element enters the product untested; the order-0
-    // determinant is 1.0. The product may overflow to an infinity for large
-    // entries. Throws the allocation failure.
+    // The determinant, by Gaussian elimination with the library's pivot rule
+    // on a working copy; this matrix is not changed. Returns 0.0 as soon as a
+    // pivot is not greater than 1e-10 in absolute value (absolute, not scaled
+    // to the matrix); the last diagonal element is not tested, so a matrix
+    // singular only there gives its tiny or zero (possibly -0.0) product. An
+    // order-0 matrix gives 1.0. Hazards: large entries overflow to infinity;
+    // to decide whether a matrix is singular, Gauss or Rang say it directly.
+    // Limits: square, with storage. Failure: the allocation failure.
     VELKORA_API double Det();
 
-    // The rank: the number of pivots whose absolute value is greater than
-    // 1e-10 in Gaussian elimination with complete pivoting on a working copy.
-    // Any shape; this matrix is not changed. Throws the allocation failure.
+    // The rank: the number of pivots greater than 1e-10 in absolute value in
+    // Gaussian elimination with complete pivoting on a working copy. Any
+    // shape (no rows or no columns: 0); this matrix is not changed.
+    // Failure: the allocation failure.
     VELKORA_API int Rang();
 
-    // Solves the square system (this) x = rhs column 0 in place: both this
-    // matrix and rhs are overwritten by the eliminated system. On success the
-    // n unknowns, in the order of this matrix's columns, go into solution,
-    // which is returned. When a pivot, the last diagonal element included, is
-    // not greater than 1e-10 in absolute value, returns null and leaves
-    // solution untouched. Throws the allocation failure (solution untouched).
+    // Solves the square system (this) x = column 0 of rhs by Gaussian
+    // elimination with the library's pivot rule. In place: this matrix and
+    // column 0 of rhs are overwritten by the eliminated system (keep copies
+    // if you need them); other columns of rhs are left alone.
+    // Returns solution, holding the unknowns in the order of this matrix's
+    // columns. Returns null, with solution untouched, when a pivot (the last
+    // diagonal element included) is not greater than 1e-10 in absolute value.
+    // A 0 x 0 system returns solution untouched.
+    // Limits: square; rhs has at least m_nRows rows; solution holds m_nCols
+    // doubles. Failure: the allocation failure, before anything is changed.
     VELKORA_API double* Gauss(CMatrix& rhs, double* solution);
 
-    // Fills this matrix (with storage) as the table of descending powers of
-    // values: row i holds values[i]^(m_nCols-1), ..., values[i], 1.0, each
-    // power the value times the next lower one. values needs m_nRows entries.
+    // Fills this matrix as the table of descending powers of values: row i
+    // is values[i]^(m_nCols-1), ..., values[i], 1.0, each power the value
+    // times the next lower one, rounded at every step. Changes no field.
+    // Limits: the matrix has storage; values holds m_nRows doubles.
     VELKORA_API void Form(double* values);
 
 private:
-    // One step s of an elimination on the n x n table *table (n = m_nRows):
+    // One step s of an elimination on the n x n table *table, n = m_nRows:
     // brings the pivot to (s, s) by a column rotation, then a row rotation,
     // carrying rhs entries with the rows and slots with the columns (either
-    // may be null). Returns a + idx (columns and rows it came from) when the
-    // pivot's absolute value is greater than 1e-10, else -1.
+    // may be null). Returns a + idx (the column and row the pivot came from)
+    // when its absolute value is greater than 1e-10, else -1.
     int Pivot(double*** table, int s, CMatrix* rhs, UnknownSlot* slots);
 
     friend class CMatrixInternals;
 };
 
-// Least-squares polynomial of degree m through n points by the normal
-// equations. points[0] holds the n ordinates, points[1] the n abscissas.
-// On success writes the m+1 coefficients, highest power first, into
-// coefficients and returns it; on a singular normal system returns null and
-// leaves coefficients as it was. The inputs are read in full before anything
-// is written, so coefficients may alias either of them. Needs m >= 0 and
-// n >= m+1. Throws the allocation failure (coefficients untouched).
+// Least-squares polynomial of degree m through n points, by the normal
+// equations (P^T P) c = P^T y with P the table of descending powers of the
+// abscissas; no scaling or centring, so keep abscissas near order one for
+// high degrees. points[0] holds the n ordinates, points[1] the n abscissas.
+// Returns coefficients, holding the m+1 coefficients highest power first (the
+// layout Gorner reads). Returns null, with coefficients untouched, when the
+// normal equations are singular (fewer than m+1 distinct abscissas, or a
+// pivot not greater than 1e-10). Everything is read before anything is
+// written, so coefficients may be one of the input arrays.
+// Limits: m >= 0, n >= m+1, both arrays hold n values, coefficients holds
+// m+1. Failure: the allocation failure, coefficients untouched.
 VELKORA_API double* Mnkm(int n, int m, double** const points,
                          double* coefficients);
 
-// Horner's scheme: coefficients[0] x^n + ... + coefficients[n], starting from
-// 0.0 and multiplying before adding at every step. Degree n < 0 gives 0.0
-// and reads nothing.
+// Horner's scheme: coefficients[0] x^n + ... + coefficients[n], computed as
+// s = s * x + coefficients[k] for k = 0 .. n from s = 0.0 (so an infinite or
+// NaN x gives NaN even for a constant). A degree n < 0 gives 0.0 and reads
+// nothing. Limits: coefficients holds n+1 doubles. Never fails.
 VELKORA_API double Gorner(double* coefficients, double x, int n);
 
-// The nearest int, halves toward zero (2.5 -> 2, -2.5 -> -2). Values beyond
-// the int range, and infinities, give INT_MAX or INT_MIN; NaN gives 0.
+// The nearest int, halves toward zero (2.5 -> 2, -2.5 -> -2, 2.6 -> 3).
+// Values beyond the int range and infinities saturate to INT_MAX or INT_MIN;
+// NaN gives 0. Never fails.
 VELKORA_API int Round(double x);
 
 #endif  // VELKORA_H
