@@ -9,7 +9,12 @@ if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(i[3-6]86|x86)$" OR
   add_compile_options(-msse2 -mfpmath=sse)
 endif()
 
-if(VELKORA_SANITIZE)
+if(VELKORA_FUZZ)
+  # Coverage for the fuzzer everywhere; the fuzz target itself links libFuzzer.
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all
+                      -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+elseif(VELKORA_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all
                       -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)

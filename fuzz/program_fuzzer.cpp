@@ -1,0 +1,277 @@
+// Differential fuzz target: the input is a small program of library calls on
+// matrices of 0 to 12 rows and columns, with values drawn from the hard cases
+// (signed zeros, the 1e-10 threshold and its neighbours, subnormals, huge
+// values, infinities, NaN) or taken as raw bits. Every result is checked
+// against the plain reference (bit for bit, a NaN matching any NaN), every
+// call must leave no storage behind, and an injected allocation failure must
+// reach the caller as the one static text with the caller's data unchanged.
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <optional>
+#include <vector>
+
+#include "Velkora.h"
+#include "counting_heap.h"
+#include "reference.h"
+
+namespace {
+
+using reference::Rows;
+
+[[noreturn]] void Mismatch(const char* what) {
+    std::fprintf(stderr, "mismatch: %s\n", what);
+    std::abort();
+}
+
+void Check(bool ok, const char* what) {
+    if (!ok) Mismatch(what);
+}
+
+bool Same(double a, double b) {
+    if (std::isnan(a) && std::isnan(b)) return true;
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+bool Same(const Rows& a, const Rows& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (a[i].size() != b[i].size()) return false;
+        for (size_t j = 0; j < a[i].size(); ++j)
+            if (!Same(a[i][j], b[i][j])) return false;
+    }
+    return true;
+}
+
+bool Same(const std::vector<double>& a, const std::vector<double>& b) {
+    return Same(Rows{a}, Rows{b});
+}
+
+class Input {
+public:
+    Input(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+    bool Empty() const { return pos_ >= size_; }
+    uint8_t Byte() { return pos_ < size_ ? data_[pos_++] : 0; }
+    int Dimension() { return Byte() % 13; }
+    double Value() {
+        static const double kSpecial[] = {
+            0.0, -0.0, 1e-10, std::nextafter(1e-10, 0.0), std::nextafter(1e-10, 1.0), -1e-10,
+            std::numeric_limits<double>::denorm_min(), -std::numeric_limits<double>::min(),
+            1e300, -1e300, std::numeric_limits<double>::infinity(),
+            -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN(),
+            0.5, 2.5, -1.5};
+        const uint8_t b = Byte();
+        if (b < 16) return kSpecial[b];
+        if (b < 200) return static_cast<double>(b) - 108.0;
+        uint64_t bits = 0;
+        for (int k = 0; k < 8; ++k) bits = bits << 8 | Byte();
+        double v;
+        std::memcpy(&v, &bits, sizeof v);
+        return v;
+    }
+    Rows Matrix(int rows, int cols) {
+        Rows m(rows, std::vector<double>(cols));
+        for (auto& row : m)
+            for (double& v : row) v = Value();
+        return m;
+    }
+    std::vector<double> Vector(int n) {
+        std::vector<double> v(n);
+        for (double& x : v) x = Value();
+        return v;
+    }
+
+private:
+    const uint8_t* data_;
+    size_t size_;
+    size_t pos_ = 0;
+};
+
+CMatrix Make(const Rows& rows, int cols) {
+    CMatrix m(cols, static_cast<int>(rows.size()), true);
+    for (size_t i = 0; i < rows.size(); ++i)
+        for (int j = 0; j < cols; ++j) m.Init(j, static_cast<int>(i), rows[i][j]);
+    return m;
+}
+
+Rows Read(CMatrix& m) {
+    Rows rows(m.m_nRows, std::vector<double>(m.m_nCols));
+    for (int i = 0; i < m.m_nRows; ++i)
+        for (int j = 0; j < m.m_nCols; ++j) rows[i][j] = m.Get(j, i);
+    return rows;
+}
+
+// A kept result: owned by the target, of the expected shape, new storage of
+// rows + 1 blocks.
+Rows Keep(CMatrix result, size_t blocksBefore, int cols, int rows) {
+    Check(!result.m_bOwner, "a result owns its storage");
+    Check(result.m_nCols == cols && result.m_nRows == rows, "result shape");
+    Check(testheap::Current().obtained - blocksBefore == static_cast<size_t>(rows) + 1,
+          "a result is not rows + 1 blocks");
+    CMatrix kept;
+    kept = result;
+    Check(kept.m_bOwner && !result.m_bOwner, "hand-over");
+    return Read(kept);
+}
+
+// Runs one operation of the program and checks it.
+void RunOne(Input& in, uint8_t op) {
+    const size_t before = testheap::Current().obtained;
+    switch (op % 14) {
+        case 0:
+        case 1: {  // sum, difference; the right operand may be larger
+            int r = in.Dimension(), c = in.Dimension();
+            int extra = in.Byte() % 2;
+            Rows a = in.Matrix(r, c), b = in.Matrix(r + extra, c + extra);
+            CMatrix ma = Make(a, c), mb = Make(b, c + extra);
+            const size_t start = testheap::Current().obtained;
+            Rows got = Keep(op % 14 == 0 ? ma + mb : ma - mb, start, c, r);
+            Check(Same(got, reference::Sum(a, b, op % 14 == 0 ? 1 : -1)), "sum or difference");
+            Check(Same(Read(ma), a) && Same(Read(mb), b), "an operand changed");
+            break;
+        }
+        case 2: {
+            int r = in.Dimension(), c = in.Dimension();
+            Rows a = in.Matrix(r, c);
+            double x = in.Value();
+            CMatrix ma = Make(a, c);
+            const size_t start = testheap::Current().obtained;
+            Check(Same(Keep(ma * x, start, c, r), reference::Scaled(a, x)), "scalar product");
+            break;
+        }
+        case 3: {
+            int r = in.Dimension(), c = in.Dimension();
+            Rows a = in.Matrix(r, c);
+            std::vector<double> v = in.Vector(c);
+            CMatrix ma = Make(a, c);
+            Rows column;
+            for (double x : v) column.push_back({x});
+            const size_t start = testheap::Current().obtained;
+            Check(Same(Keep(ma * static_cast<const double*>(v.data()), start, 1, r),
+                       reference::Product(a, column, c, 1)),
+                  "vector product");
+            break;
+        }
+        case 4: {
+            int r = in.Dimension(), k = in.Dimension(), c = in.Dimension();
+            Rows a = in.Matrix(r, k), b = in.Matrix(k, c);
+            CMatrix ma = Make(a, k), mb = Make(b, c);
+            const size_t start = testheap::Current().obtained;
+            Check(Same(Keep(ma * mb, start, c, r), reference::Product(a, b, k, c)), "product");
+            break;
+        }
+        case 5: {
+            int r = in.Dimension(), c = in.Dimension();
+            Rows a = in.Matrix(r, c);
+            CMatrix ma = Make(a, c);
+            const size_t start = testheap::Current().obtained;
+            Rows t = Keep(ma.Transp(), start, r, c);
+            Rows expected = reference::Transposed(a, c);
+            for (size_t i = 0; i < t.size(); ++i)  // bits exactly, NaN payloads included
+                for (size_t j = 0; j < t[i].size(); ++j)
+                    Check(std::memcmp(&t[i][j], &expected[i][j], sizeof(double)) == 0, "transpose bits");
+            break;
+        }
+        case 6: {
+            int r = in.Dimension(), c = in.Dimension();
+            Rows a = in.Matrix(r, c), b = a;
+            if (r > 0 && c > 0 && in.Byte() % 2) b[in.Byte() % r][in.Byte() % c] = in.Value();
+            CMatrix ma = Make(a, c), mb = Make(b, c);
+            Check((ma == mb) == reference::Equal(a, b), "comparison");
+            Check(testheap::Current().obtained == before + 2 * (r + 1), "comparison obtained storage");
+            break;
+        }
+        case 7: {
+            int n = in.Dimension();
+            Rows a = in.Matrix(n, n);
+            CMatrix ma = Make(a, n);
+            Check(Same(ma.Det(), reference::Det(a)), "determinant");
+            Check(Same(Read(ma), a), "Det changed its matrix");
+            break;
+        }
+        case 8: {
+            int r = in.Dimension(), c = in.Dimension();
+            Rows a = in.Matrix(r, c);
+            CMatrix ma = Make(a, c);
+            Check(ma.Rang() == reference::Rank(a, c), "rank");
+            Check(Same(Read(ma), a), "Rang changed its matrix");
+            break;
+        }
+        case 9: {
+            int n = in.Dimension();
+            Rows a = in.Matrix(n, n);
+            std::vector<double> b = in.Vector(n);
+            CMatrix ma = Make(a, n);
+            Rows column;
+            for (double x : b) column.push_back({x});
+            CMatrix mb = Make(column, 1);
+            // One spare element, so that even an empty solution has an address.
+            std::vector<double> x(n + 1, 777.0), untouched = x;
+            double* result = ma.Gauss(mb, x.data());
+            std::optional<std::vector<double>> expected = reference::Solve(a, b);
+            Check((result != nullptr) == expected.has_value(), "solver verdict");
+            Check(result == nullptr || result == x.data(), "solver result pointer");
+            if (expected) expected->push_back(777.0);
+            Check(Same(x, expected ? *expected : untouched), "solution");
+            break;
+        }
+        case 10: {
+            int r = in.Dimension(), c = in.Dimension();
+            std::vector<double> v = in.Vector(r);
+            CMatrix m(c, r, true);
+            m.Form(v.data());
+            Check(Same(Read(m), reference::Powers(v, c)), "table of powers");
+            break;
+        }
+        case 11: {
+            int n = 1 + in.Dimension() % 12, degree = in.Byte() % n;
+            std::vector<double> x = in.Vector(n), y = in.Vector(n);
+            std::vector<double> c(degree + 1, 777.0), untouched = c;  // never empty
+            double* points[2] = {y.data(), x.data()};
+            double* result = Mnkm(n, degree, points, c.data());
+            std::optional<std::vector<double>> expected = reference::Fit(x, y, degree);
+            Check((result != nullptr) == expected.has_value(), "fit verdict");
+            Check(Same(c, expected ? *expected : untouched), "fit coefficients");
+            break;
+        }
+        case 12: {
+            int degree = static_cast<int>(in.Byte() % 14) - 1;
+            std::vector<double> c = in.Vector(degree + 1);
+            double x = in.Value();
+            Check(Same(Gorner(degree < 0 ? nullptr : c.data(), x, degree),
+                       reference::Horner(c, x, degree)),
+                  "Horner");
+            break;
+        }
+        case 13: {
+            double x = in.Value();
+            Check(Round(x) == reference::Round(x), "rounding");
+            break;
+        }
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    Input in(data, size);
+    for (int step = 0; step < 16 && !in.Empty(); ++step) {
+        uint8_t op = in.Byte();
+        testheap::Reset();
+        // The top bit injects an allocation failure into the operation.
+        if (op & 0x80) testheap::FailRequest(1 + in.Byte() % 16);
+        try {
+            RunOne(in, op & 0x7f);
+        } catch (char* text) {
+            Check(std::strcmp(text, "There is no memory !!!") == 0, "failure text");
+            static const char* first = text;
+            Check(text == first, "failure pointer");
+        }
+        Check(testheap::Current().live == 0, "storage left allocated");
+        testheap::ReclaimAll(true);
+    }
+    return 0;
+}
