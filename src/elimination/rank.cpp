@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "Velkora.h"
-#include "row_update.h"
+#include "kernels.h"
 #include "threshold.h"
 
 int CMatrix::Rang() {
@@ -22,6 +22,7 @@ int CMatrix::Rang() {
         }
     }
 
+    const velkora::kernels::SubtractFn subtract = velkora::kernels::Best().subtract;
     const int steps = rows < cols ? rows : cols;
     int rank = 0;
     for (int s = 0; s < steps; ++s) {
@@ -50,7 +51,7 @@ int CMatrix::Rang() {
         ++rank;
         for (int k = s + 1; k < rows; ++k) {
             const double factor = w[k][s] / w[s][s];
-            velkora::SubtractMultiple(w[k], w[s], factor, s, cols);
+            subtract(w[k], w[s], factor, s, cols);
         }
     }
     return rank;

@@ -1,26 +1,14 @@
 // Products by a matrix and by a vector. Every element is a sum that starts at
 // 0.0 and adds this(i, k) * other(k, j) in ascending k, rounded to double
-// after every term. The matrix product runs i-k-j: each k adds one term to a
-// whole result row at once, which keeps every element's own order of terms.
+// after every term. The matrix product computes tiles of elements side by
+// side in SIMD registers, each element still taking its terms in that order.
 #include "Velkora.h"
+#include "kernels.h"
 
 CMatrix CMatrix::operator*(const CMatrix& other) {
-    const int cols = other.m_nCols;
-    CMatrix result(cols, m_nRows, false);
-    for (int i = 0; i < m_nRows; ++i) {
-        const double* a = m_pData[i];
-        double* c = result.m_pData[i];
-        for (int j = 0; j < cols; ++j) {
-            c[j] = 0.0;
-        }
-        for (int k = 0; k < m_nCols; ++k) {
-            const double aik = a[k];
-            const double* b = other.m_pData[k];
-            for (int j = 0; j < cols; ++j) {
-                c[j] = c[j] + aik * b[j];
-            }
-        }
-    }
+    CMatrix result(other.m_nCols, m_nRows, false);
+    velkora::kernels::Best().product(m_pData, other.m_pData, result.m_pData, m_nRows, m_nCols,
+                                     other.m_nCols);
     return result;
 }
 

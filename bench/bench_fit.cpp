@@ -1,0 +1,81 @@
+// The least-squares fit and Horner evaluation: Velkora against GSL.
+#include <gsl/gsl_matrix.h>
+#include <gsl/gsl_multifit.h>
+#include <gsl/gsl_poly.h>
+#include <gsl/gsl_vector.h>
+
+#include <benchmark/benchmark.h>
+
+#include "workloads.h"
+
+namespace {
+
+void FitVelkora(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0)), m = static_cast<int>(state.range(1));
+    bench::Points p = bench::FitPoints(n);
+    std::vector<double> c(m + 1);
+    double* points[2] = {p.y.data(), p.x.data()};
+    for (auto _ : state) benchmark::DoNotOptimize(Mnkm(n, m, points, c.data()));
+}
+
+// GSL from the same points: the table of powers, then its least-squares
+// solver, both timed.
+void FitGsl(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0)), m = static_cast<int>(state.range(1));
+    bench::Points p = bench::FitPoints(n);
+    gsl_vector_const_view y = gsl_vector_const_view_array(p.y.data(), n);
+    for (auto _ : state) {
+        gsl_matrix* x = gsl_matrix_alloc(n, m + 1);
+        gsl_vector* c = gsl_vector_alloc(m + 1);
+        gsl_matrix* cov = gsl_matrix_alloc(m + 1, m + 1);
+        gsl_multifit_linear_workspace* work = gsl_multifit_linear_alloc(n, m + 1);
+        for (int k = 0; k < n; ++k) {
+            double power = 1.0;
+            for (int j = m; j >= 0; --j) {
+                gsl_matrix_set(x, k, j, power);
+                power *= p.x[k];
+            }
+        }
+        double chisq;
+        gsl_multifit_linear(x, &y.vector, c, cov, &chisq, work);
+        benchmark::DoNotOptimize(gsl_vector_get(c, 0));
+        gsl_multifit_linear_free(work);
+        gsl_matrix_free(cov);
+        gsl_vector_free(c);
+        gsl_matrix_free(x);
+    }
+}
+
+void HornerVelkora(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    bench::Points p = bench::FitPoints(n);
+    std::vector<double> c = bench::Values(1, 11, 21);
+    for (auto _ : state) {
+        double sum = 0.0;
+        for (int k = 0; k < n; ++k) sum += Gorner(c.data(), p.x[k], 10);
+        benchmark::DoNotOptimize(sum);
+    }
+}
+
+void HornerGsl(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    bench::Points p = bench::FitPoints(n);
+    std::vector<double> c = bench::Values(1, 11, 21);
+    std::vector<double> ascending(c.rbegin(), c.rend());  // GSL wants the constant first
+    for (auto _ : state) {
+        double sum = 0.0;
+        for (int k = 0; k < n; ++k) sum += gsl_poly_eval(ascending.data(), 11, p.x[k]);
+        benchmark::DoNotOptimize(sum);
+    }
+}
+
+void FitSizes(benchmark::internal::Benchmark* b) {
+    for (int n : {100, 10000, 1000000}) b->Args({n, 3})->Args({n, 10});
+}
+
+}  // namespace
+
+BENCHMARK(FitVelkora)->Name("fit/velkora")->Apply(FitSizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FitGsl)->Name("fit/gsl")->Apply(FitSizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(HornerVelkora)->Name("horner/velkora")->Arg(1000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(HornerGsl)->Name("horner/gsl")->Arg(1000000)->Unit(benchmark::kMicrosecond);

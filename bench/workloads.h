@@ -1,0 +1,49 @@
+// Shared inputs for the benchmarks: the same pseudo-random data for Velkora
+// and for every peer, so that each pair times the same arithmetic.
+#ifndef VELKORA_BENCH_WORKLOADS_H
+#define VELKORA_BENCH_WORKLOADS_H
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "Velkora.h"
+
+namespace bench {
+
+// n x m values, row-major, well away from singular: a dominant diagonal keeps
+// every pivot of a square matrix usable.
+inline std::vector<double> Values(int rows, int cols, unsigned seed) {
+    std::mt19937_64 gen(seed);
+    std::uniform_real_distribution<double> dist(-1.0, 1.0);
+    std::vector<double> v(static_cast<size_t>(rows) * cols);
+    for (double& x : v) x = dist(gen);
+    for (int i = 0; i < rows && i < cols; ++i) v[static_cast<size_t>(i) * cols + i] += cols;
+    return v;
+}
+
+inline CMatrix Matrix(int rows, int cols, const std::vector<double>& v) {
+    CMatrix m(cols, rows, true);
+    for (int i = 0; i < rows; ++i)
+        for (int j = 0; j < cols; ++j) m.Init(j, i, v[static_cast<size_t>(i) * cols + j]);
+    return m;
+}
+
+struct Points {
+    std::vector<double> x, y;
+};
+
+inline Points FitPoints(int n) {
+    Points p{std::vector<double>(n), std::vector<double>(n)};
+    std::mt19937_64 gen(7);
+    std::normal_distribution<double> noise(0.0, 0.01);
+    for (int k = 0; k < n; ++k) {
+        p.x[k] = -1.0 + 2.0 * k / n;
+        p.y[k] = std::sin(3.0 * p.x[k]) + noise(gen);
+    }
+    return p;
+}
+
+}  // namespace bench
+
+#endif  // VELKORA_BENCH_WORKLOADS_H

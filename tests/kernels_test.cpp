@@ -1,0 +1,80 @@
+// Both SIMD forms of the inner loops give the plain loops' bits, on shapes
+// that leave every kind of remainder (odd rows, columns past the last whole
+// vector, a single column).
+#include <cmath>
+#include <limits>
+
+#include <gtest/gtest.h>
+
+#include "kernels.h"
+#include "matrices.h"
+
+namespace {
+
+using testmat::Bits;
+using testmat::Random;
+using testmat::Rows;
+using velkora::kernels::Set;
+
+std::vector<const double*> Pointers(const Rows& m) {
+    std::vector<const double*> p;
+    for (const auto& row : m) p.push_back(row.data());
+    return p;
+}
+
+std::vector<std::pair<const char*, const Set*>> Forms() {
+    std::vector<std::pair<const char*, const Set*>> forms = {{"baseline", &velkora::kernels::Baseline()}};
+    if (velkora::kernels::Avx2() != nullptr) forms.push_back({"avx2", velkora::kernels::Avx2()});
+    return forms;
+}
+
+TEST(Kernels, ProductMatchesThePlainLoopOnOddShapes) {
+    const int sizes[] = {1, 3, 5, 7, 13, 33};
+    unsigned seed = 40;
+    for (auto [name, form] : Forms()) {
+        for (int rows : sizes) {
+            for (int inner : {1, 7, 257}) {
+                for (int cols : sizes) {
+                    SCOPED_TRACE(std::string(name) + " " + testmat::Shape(rows, inner) + " times " +
+                                 testmat::Shape(inner, cols));
+                    Rows a = Random(rows, inner, seed++), b = Random(inner, cols, seed++);
+                    if (rows > 1 && cols > 1) {  // signed zeros and NaN in the mix
+                        a[0][0] = -0.0;
+                        b[0][cols - 1] = std::numeric_limits<double>::quiet_NaN();
+                    }
+                    Rows c(rows, std::vector<double>(cols, 99.0)), plain = c;
+                    std::vector<double*> cp;
+                    for (auto& row : c) cp.push_back(row.data());
+                    form->product(Pointers(a).data(), Pointers(b).data(), cp.data(), rows, inner, cols);
+                    for (int i = 0; i < rows; ++i)
+                        for (int j = 0; j < cols; ++j) {
+                            double sum = 0.0;
+                            for (int k = 0; k < inner; ++k) sum = sum + a[i][k] * b[k][j];
+                            plain[i][j] = sum;
+                        }
+                    ASSERT_EQ(Bits(c), Bits(plain));
+                }
+            }
+        }
+    }
+}
+
+TEST(Kernels, SubtractMatchesThePlainLoopOnEveryRange) {
+    const int n = 37;
+    Rows data = Random(2, n, 77);
+    for (auto [name, form] : Forms()) {
+        for (int from : {0, 1, 2, 3, 5, 36}) {
+            for (int to : {from, from + 1, from + 4, n}) {
+                if (to > n) continue;
+                SCOPED_TRACE(std::string(name) + " from " + std::to_string(from) + " to " + std::to_string(to));
+                std::vector<double> row = data[0], expected = data[0];
+                const double factor = 0.7310585786300049;
+                form->subtract(row.data(), data[1].data(), factor, from, to);
+                for (int l = from; l < to; ++l) expected[l] = expected[l] - factor * data[1][l];
+                EXPECT_EQ(Bits(row), Bits(expected));
+            }
+        }
+    }
+}
+
+}  // namespace
