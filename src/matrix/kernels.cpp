@@ -35,8 +35,13 @@ namespace sse2 {
 #undef VK_SUB
 }  // namespace sse2
 
+// Every function of this form is compiled for AVX2 alone (no FMA).
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#else
 #pragma GCC push_options
 #pragma GCC target("avx2")
+#endif
 namespace avx2 {
 #define VK_V __m256d
 #define VK_W 4
@@ -58,7 +63,11 @@ namespace avx2 {
 #undef VK_ADD
 #undef VK_SUB
 }  // namespace avx2
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
 #pragma GCC pop_options
+#endif
 
 const Set& Baseline() {
     static const Set set{sse2::Product, sse2::Subtract};
