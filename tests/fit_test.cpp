@@ -94,26 +94,32 @@ TEST_F(Fit, CoefficientsMayOverwriteAnInput) {
     EXPECT_NEAR(y[1], 1, 1e-12);
 }
 
-TEST_F(Fit, MatchesTheNormalEquationsBuiltByHand) {
-    // Any change of summation order in the fit shows in the last bits.
-    const int n = 25, m = 3;
-    std::vector<double> x(n), y(n);
-    for (int k = 0; k < n; ++k) {
-        x[k] = 0.37 * k - 3.1;
-        y[k] = std::sin(x[k]) + 0.01 * k;
-    }
-    CMatrix table(m + 1, n, true), transposed, normal, rhs;
-    table.Form(x.data());
-    transposed = table.Transp();
-    normal = transposed * table;
-    rhs = transposed * static_cast<const double*>(y.data());
-    std::vector<double> expected(m + 1);
-    ASSERT_NE(normal.Gauss(rhs, expected.data()), nullptr);
+TEST_F(Fit, MatchesTheNormalEquationsBuiltFromTheWholeTable) {
+    // The road through the whole table of powers, its transpose and the two
+    // products is the definition; any change of summation order in the fit
+    // shows in the last bits. Point counts around the fit's chunk size.
+    for (int n : {25, 255, 256, 257, 600}) {
+        for (int m : {0, 3, 7}) {
+            SCOPED_TRACE(std::to_string(n) + " points, degree " + std::to_string(m));
+            std::vector<double> x(n), y(n);
+            for (int k = 0; k < n; ++k) {
+                x[k] = 0.37 * k / (n / 25.0) - 3.1;
+                y[k] = std::sin(x[k]) + 0.01 * k;
+            }
+            CMatrix table(m + 1, n, true), transposed, normal, rhs;
+            table.Form(x.data());
+            transposed = table.Transp();
+            normal = transposed * table;
+            rhs = transposed * static_cast<const double*>(y.data());
+            std::vector<double> expected(m + 1);
+            ASSERT_NE(normal.Gauss(rhs, expected.data()), nullptr);
 
-    double* points[2] = {y.data(), x.data()};
-    std::vector<double> fitted(m + 1);
-    ASSERT_EQ(Mnkm(n, m, points, fitted.data()), fitted.data());
-    EXPECT_EQ(Bits(fitted), Bits(expected));
+            double* points[2] = {y.data(), x.data()};
+            std::vector<double> fitted(m + 1);
+            ASSERT_EQ(Mnkm(n, m, points, fitted.data()), fitted.data());
+            EXPECT_EQ(Bits(fitted), Bits(expected));
+        }
+    }
 }
 
 TEST_F(Fit, AllocationFailureLeaksNothingAndLeavesTheCoefficients) {
@@ -125,7 +131,8 @@ TEST_F(Fit, AllocationFailureLeaksNothingAndLeavesTheCoefficients) {
         EXPECT_EQ(coefficients[0], kUntouched);
         EXPECT_EQ(coefficients[1], kUntouched);
     });
-    // table 4 + 1, transpose 2 + 1, normal 2 + 1, rhs 2 + 1, slots 1
+    // normal 2 + 1, rhs 2 + 1, a chunk of powers 4 + 1 and its transpose 2 + 1,
+    // the solver's slots 1
     EXPECT_EQ(total, 15u);
 }
 

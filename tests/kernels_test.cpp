@@ -59,6 +59,28 @@ TEST(Kernels, ProductMatchesThePlainLoopOnOddShapes) {
     }
 }
 
+TEST(Kernels, AccumulateContinuesEverySumInOrder) {
+    // Splitting the terms of a product into two accumulated halves gives the
+    // bits of the whole product.
+    for (auto [name, form] : Forms()) {
+        for (int cols : {1, 3, 11, 17}) {
+            SCOPED_TRACE(std::string(name) + " with " + std::to_string(cols) + " columns");
+            const int rows = 7, inner = 300, split = 113;
+            Rows a = Random(rows, inner, 90), b = Random(inner, cols, 91);
+            Rows whole(rows, std::vector<double>(cols)), parts(rows, std::vector<double>(cols, 0.0));
+            std::vector<double*> wp, pp;
+            for (auto& row : whole) wp.push_back(row.data());
+            for (auto& row : parts) pp.push_back(row.data());
+            std::vector<const double*> ap = Pointers(a), bp = Pointers(b), ap2;
+            for (const auto& row : a) ap2.push_back(row.data() + split);
+            form->product(ap.data(), bp.data(), wp.data(), rows, inner, cols);
+            form->accumulate(ap.data(), bp.data(), pp.data(), rows, split, cols);
+            form->accumulate(ap2.data(), bp.data() + split, pp.data(), rows, inner - split, cols);
+            EXPECT_EQ(Bits(parts), Bits(whole));
+        }
+    }
+}
+
 TEST(Kernels, SubtractMatchesThePlainLoopOnEveryRange) {
     const int n = 37;
     Rows data = Random(2, n, 77);

@@ -70,12 +70,12 @@ namespace avx2 {
 #endif
 
 const Set& Baseline() {
-    static const Set set{sse2::Product, sse2::Subtract};
+    static const Set set{sse2::Product, sse2::Accumulate, sse2::Subtract};
     return set;
 }
 
 const Set* Avx2() {
-    static const Set set{avx2::Product, avx2::Subtract};
+    static const Set set{avx2::Product, avx2::Accumulate, avx2::Subtract};
     __builtin_cpu_init();
     return __builtin_cpu_supports("avx2") ? &set : nullptr;
 }
@@ -92,13 +92,22 @@ static void Product(const double* const* a, const double* const* b, double* cons
             c[i][j] = sum;
         }
 }
+static void Accumulate(const double* const* a, const double* const* b, double* const* c, int rows,
+                       int inner, int cols) {
+    for (int i = 0; i < rows; ++i)
+        for (int j = 0; j < cols; ++j) {
+            double sum = c[i][j];
+            for (int k = 0; k < inner; ++k) sum = sum + a[i][k] * b[k][j];
+            c[i][j] = sum;
+        }
+}
 static void Subtract(double* row, const double* pivot, double factor, int from, int to) {
     for (int l = from; l < to; ++l) row[l] = row[l] - factor * pivot[l];
 }
 }  // namespace plain
 
 const Set& Baseline() {
-    static const Set set{plain::Product, plain::Subtract};
+    static const Set set{plain::Product, plain::Accumulate, plain::Subtract};
     return set;
 }
 

@@ -20,6 +20,9 @@ using SubtractFn = void (*)(double* row, const double* pivot, double factor, int
 
 struct Set {
     ProductFn product;
+    // c[i][j] = c[i][j] + the same sum: each element's sum goes on with the
+    // terms k = 0 .. inner-1 in order, as if they followed the earlier ones.
+    ProductFn accumulate;
     SubtractFn subtract;
 };
 
