@@ -28,7 +28,7 @@ void Clear(CMatrix& m) {
 
 double* Mnkm(int n, int m, double** const points, double* coefficients) {
     const double* y = points[0];
-    double* x = points[1];
+    const double* x = points[1];
     const int size = m + 1;
     const int chunk = n < kChunk ? n : kChunk;
 
@@ -42,11 +42,16 @@ double* Mnkm(int n, int m, double** const points, double* coefficients) {
     const velkora::kernels::ProductFn accumulate = velkora::kernels::Best().accumulate;
     for (int k0 = 0; k0 < n; k0 += chunk) {
         const int count = n - k0 < chunk ? n - k0 : chunk;
-        powers.m_nRows = count;
-        powers.Form(x + k0);
-        powers.m_nRows = chunk;
-        for (int k = 0; k < count; ++k)
-            for (int i = 0; i < size; ++i) transposed.m_pData[i][k] = powers.m_pData[k][i];
+        // Row k of the chunk holds the powers of x[k0 + k], computed as the
+        // table of powers computes them: 1.0 last, each power before it x
+        // times the next lower one.
+        for (int k = 0; k < count; ++k) {
+            double* p = powers.m_pData[k];
+            const double value = x[k0 + k];
+            p[m] = 1.0;
+            for (int j = m; j >= 1; --j) p[j - 1] = value * p[j];
+            for (int i = 0; i < size; ++i) transposed.m_pData[i][k] = p[i];
+        }
 
         accumulate(transposed.m_pData, powers.m_pData, normal.m_pData, size, count, size);
         for (int i = 0; i < size; ++i) {
