@@ -211,7 +211,15 @@ void RunOne(Input& in, uint8_t op) {
             // One spare element, so that even an empty solution has an address.
             std::vector<double> x(n + 1, 777.0), untouched = x;
             double* result = ma.Gauss(mb, x.data());
-            std::optional<std::vector<double>> expected = reference::Solve(a, b);
+            Rows system = a;
+            std::vector<double> column0 = b;
+            std::optional<std::vector<double>> expected = reference::SolveInPlace(system, column0);
+            // The system is eliminated in place, and left as the steps made it
+            // also when there is no solution.
+            Check(Same(Read(ma), system), "eliminated system");
+            std::vector<double> rhsAfter;
+            for (int i = 0; i < n; ++i) rhsAfter.push_back(mb.Get(0, i));
+            Check(Same(rhsAfter, column0), "eliminated right-hand side");
             Check((result != nullptr) == expected.has_value(), "solver verdict");
             Check(result == nullptr || result == x.data(), "solver result pointer");
             if (expected) expected->push_back(777.0);

@@ -96,7 +96,8 @@ inline double Det(Rows w) {
     return results % 2 != 0 ? product * -1.0 : product;
 }
 
-inline std::optional<std::vector<double>> Solve(Rows a, std::vector<double> b) {
+// Solves in place: a and b end as the library leaves the caller's system.
+inline std::optional<std::vector<double>> SolveInPlace(Rows& a, std::vector<double>& b) {
     const int n = static_cast<int>(a.size());
     std::vector<int> slots(n);
     for (int p = 0; p < n; ++p) slots[p] = p;
@@ -120,6 +121,10 @@ inline std::optional<std::vector<double>> Solve(Rows a, std::vector<double> b) {
         for (int p = 0; p < n; ++p)
             if (slots[p] == j) { x[j] = value[p]; break; }
     return x;
+}
+
+inline std::optional<std::vector<double>> Solve(Rows a, std::vector<double> b) {
+    return SolveInPlace(a, b);
 }
 
 inline int Rank(Rows w, int cols) {

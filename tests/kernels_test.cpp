@@ -94,6 +94,15 @@ TEST(Kernels, SubtractMatchesThePlainLoopOnEveryRange) {
                 form->subtract(row.data(), data[1].data(), factor, from, to);
                 for (int l = from; l < to; ++l) expected[l] = expected[l] - factor * data[1][l];
                 EXPECT_EQ(Bits(row), Bits(expected));
+
+                // Two updates in one pass round as two passes do.
+                const double second = -1.3862943611198906;
+                form->subtractTwo(row.data(), data[1].data(), factor, data[0].data(), second, from, to);
+                for (int l = from; l < to; ++l) {
+                    expected[l] = expected[l] - factor * data[1][l];
+                    expected[l] = expected[l] - second * data[0][l];
+                }
+                EXPECT_EQ(Bits(row), Bits(expected));
             }
         }
     }

@@ -13,6 +13,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "pivot.h"
+
 #include "Velkora.h"
 #include "threshold.h"
 #include "unknown_slot.h"
@@ -29,11 +31,10 @@ void RotateIntoPlace(T* row, int s, int a) {
 
 }  // namespace
 
-int CMatrix::Pivot(double*** table, int s, CMatrix* rhs, UnknownSlot* slots) {
-    double** t = *table;
-    const int n = m_nRows;
+namespace velkora {
 
-    double largest = 0.0;
+int PivotColumnMove(double** t, int n, int s, UnknownSlot* slots, double& largest) {
+    largest = 0.0;
     int a = s;
     for (int c = s; c < n; ++c) {
         if (std::fabs(t[s][c]) > largest) {
@@ -49,7 +50,10 @@ int CMatrix::Pivot(double*** table, int s, CMatrix* rhs, UnknownSlot* slots) {
             RotateIntoPlace(slots, s, a);
         }
     }
+    return a;
+}
 
+int PivotColumnSearch(double* const* t, int n, int s, double largest) {
     int idx = s;
     for (int r = s; r < n; ++r) {
         if (std::fabs(t[r][s]) > largest) {
@@ -57,31 +61,46 @@ int CMatrix::Pivot(double*** table, int s, CMatrix* rhs, UnknownSlot* slots) {
             idx = r;
         }
     }
-    if (idx != s) {
-        // Walking row idx up one neighbour at a time rotates rows s..idx by
-        // value; columns before s are left where they are.
-        const int width = n - s;
-        for (int r = idx; r > s; --r) {
-            double* lower = t[r] + s;
-            double* upper = t[r - 1] + s;
-            for (int c = 0; c < width; ++c) {
-                double moved = lower[c];
-                lower[c] = upper[c];
-                upper[c] = moved;
-            }
-        }
-        if (rhs != nullptr) {
-            double** b = rhs->m_pData;
-            double moved = b[idx][0];
-            for (int r = idx; r > s; --r) {
-                b[r][0] = b[r - 1][0];
-            }
-            b[s][0] = moved;
-        }
-    }
+    return idx;
+}
 
-    if (std::fabs(t[s][s]) > velkora::kZeroThreshold) {
-        return a + idx;
+void PivotRowMove(double* const* t, int n, int s, int idx, double* const* b) {
+    if (idx == s) {
+        return;
     }
-    return -1;
+    // Walking row idx up one neighbour at a time rotates rows s..idx by
+    // value; columns before s are left where they are.
+    const int width = n - s;
+    for (int r = idx; r > s; --r) {
+        double* lower = t[r] + s;
+        double* upper = t[r - 1] + s;
+        for (int c = 0; c < width; ++c) {
+            double moved = lower[c];
+            lower[c] = upper[c];
+            upper[c] = moved;
+        }
+    }
+    if (b != nullptr) {
+        double moved = b[idx][0];
+        for (int r = idx; r > s; --r) {
+            b[r][0] = b[r - 1][0];
+        }
+        b[s][0] = moved;
+    }
+}
+
+int PivotResult(double* const* t, int s, int a, int idx) {
+    return std::fabs(t[s][s]) > kZeroThreshold ? a + idx : -1;
+}
+
+}  // namespace velkora
+
+int CMatrix::Pivot(double*** table, int s, CMatrix* rhs, UnknownSlot* slots) {
+    double** t = *table;
+    const int n = m_nRows;
+    double largest;
+    const int a = velkora::PivotColumnMove(t, n, s, slots, largest);
+    const int idx = velkora::PivotColumnSearch(t, n, s, largest);
+    velkora::PivotRowMove(t, n, s, idx, rhs != nullptr ? rhs->m_pData : nullptr);
+    return velkora::PivotResult(t, s, a, idx);
 }

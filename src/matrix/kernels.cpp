@@ -70,12 +70,12 @@ namespace avx2 {
 #endif
 
 const Set& Baseline() {
-    static const Set set{sse2::Product, sse2::Accumulate, sse2::Subtract};
+    static const Set set{sse2::Product, sse2::Accumulate, sse2::Subtract, sse2::SubtractTwo};
     return set;
 }
 
 const Set* Avx2() {
-    static const Set set{avx2::Product, avx2::Accumulate, avx2::Subtract};
+    static const Set set{avx2::Product, avx2::Accumulate, avx2::Subtract, avx2::SubtractTwo};
     __builtin_cpu_init();
     return __builtin_cpu_supports("avx2") ? &set : nullptr;
 }
@@ -104,10 +104,17 @@ static void Accumulate(const double* const* a, const double* const* b, double* c
 static void Subtract(double* row, const double* pivot, double factor, int from, int to) {
     for (int l = from; l < to; ++l) row[l] = row[l] - factor * pivot[l];
 }
+static void SubtractTwo(double* row, const double* first, double f1, const double* second,
+                        double f2, int from, int to) {
+    for (int l = from; l < to; ++l) {
+        const double once = row[l] - f1 * first[l];
+        row[l] = once - f2 * second[l];
+    }
+}
 }  // namespace plain
 
 const Set& Baseline() {
-    static const Set set{plain::Product, plain::Accumulate, plain::Subtract};
+    static const Set set{plain::Product, plain::Accumulate, plain::Subtract, plain::SubtractTwo};
     return set;
 }
 

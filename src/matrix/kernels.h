@@ -18,12 +18,18 @@ using ProductFn = void (*)(const double* const* a, const double* const* b, doubl
 // distinct rows.
 using SubtractFn = void (*)(double* row, const double* pivot, double factor, int from, int to);
 
+// row[l] = (row[l] - f1 * first[l]) - f2 * second[l] for from <= l < to: two
+// row updates in their order, each rounded as on its own, in one pass.
+using SubtractTwoFn = void (*)(double* row, const double* first, double f1, const double* second,
+                               double f2, int from, int to);
+
 struct Set {
     ProductFn product;
     // c[i][j] = c[i][j] + the same sum: each element's sum goes on with the
     // terms k = 0 .. inner-1 in order, as if they followed the earlier ones.
     ProductFn accumulate;
     SubtractFn subtract;
+    SubtractTwoFn subtractTwo;
 };
 
 // The widest form this processor runs: AVX2 where it has it, else SSE2 (or
