@@ -104,7 +104,7 @@ void FitShapes(benchmark::internal::Benchmark* b) {
     for (int n : {100, 10000}) b->Args({n, 4})->Args({n, 11});
 }
 void TransposeSizes(benchmark::internal::Benchmark* b) {
-    for (int n : {64, 256, 1024}) b->Arg(n);
+    for (int n : {64, 128, 256, 512, 1024}) b->Arg(n);
 }
 
 }  // namespace

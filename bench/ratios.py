@@ -21,7 +21,8 @@ def medians(path, extra):
 
 
 def main():
-    times = medians(sys.argv[1], open(sys.argv[2]).read().split() if len(sys.argv) > 2 else [])
+    extra = open(sys.argv[2]).read().splitlines() if len(sys.argv) > 2 else []
+    times = medians(sys.argv[1], [line for line in extra if line.strip()])
     # name: operation/library/args...
     table = defaultdict(dict)
     for name, t in times.items():

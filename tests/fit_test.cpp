@@ -131,9 +131,9 @@ TEST_F(Fit, AllocationFailureLeaksNothingAndLeavesTheCoefficients) {
         EXPECT_EQ(coefficients[0], kUntouched);
         EXPECT_EQ(coefficients[1], kUntouched);
     });
-    // normal 2 + 1, rhs 2 + 1, a chunk of powers 4 + 1 and its transpose 2 + 1,
-    // the solver's slots 1
-    EXPECT_EQ(total, 15u);
+    // the normal matrix 2 + 1, the right-hand side 2 + 1, a chunk of powers
+    // 4 + 1, the solver's slots 1
+    EXPECT_EQ(total, 12u);
 }
 
 }  // namespace

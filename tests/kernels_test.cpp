@@ -59,9 +59,9 @@ TEST(Kernels, ProductMatchesThePlainLoopOnOddShapes) {
     }
 }
 
-TEST(Kernels, AccumulateContinuesEverySumInOrder) {
-    // Splitting the terms of a product into two accumulated halves gives the
-    // bits of the whole product.
+TEST(Kernels, AccumulateTransposedContinuesEverySumInOrder) {
+    // Splitting the terms of a product into two accumulated halves, the left
+    // factor given transposed, gives the bits of the whole product.
     for (auto [name, form] : Forms()) {
         for (int cols : {1, 3, 11, 17}) {
             SCOPED_TRACE(std::string(name) + " with " + std::to_string(cols) + " columns");
@@ -71,11 +71,14 @@ TEST(Kernels, AccumulateContinuesEverySumInOrder) {
             std::vector<double*> wp, pp;
             for (auto& row : whole) wp.push_back(row.data());
             for (auto& row : parts) pp.push_back(row.data());
-            std::vector<const double*> ap = Pointers(a), bp = Pointers(b), ap2;
-            for (const auto& row : a) ap2.push_back(row.data() + split);
+            Rows at(inner, std::vector<double>(rows));
+            for (int i = 0; i < rows; ++i)
+                for (int k = 0; k < inner; ++k) at[k][i] = a[i][k];
+            std::vector<const double*> ap = Pointers(a), bp = Pointers(b), atp = Pointers(at);
             form->product(ap.data(), bp.data(), wp.data(), rows, inner, cols);
-            form->accumulate(ap.data(), bp.data(), pp.data(), rows, split, cols);
-            form->accumulate(ap2.data(), bp.data() + split, pp.data(), rows, inner - split, cols);
+            form->accumulateTransposed(atp.data(), bp.data(), pp.data(), rows, split, cols);
+            form->accumulateTransposed(atp.data() + split, bp.data() + split, pp.data(), rows,
+                                       inner - split, cols);
             EXPECT_EQ(Bits(parts), Bits(whole));
         }
     }

@@ -24,15 +24,6 @@ namespace sse2 {
 #define VK_ADD(a, b) _mm_add_pd((a), (b))
 #define VK_SUB(a, b) _mm_sub_pd((a), (b))
 #include "kernels.inc"
-#undef VK_V
-#undef VK_W
-#undef VK_LOAD
-#undef VK_STORE
-#undef VK_SET1
-#undef VK_ZERO
-#undef VK_MUL
-#undef VK_ADD
-#undef VK_SUB
 }  // namespace sse2
 
 // Every function of this form is compiled for AVX2 alone (no FMA).
@@ -53,15 +44,6 @@ namespace avx2 {
 #define VK_ADD(a, b) _mm256_add_pd((a), (b))
 #define VK_SUB(a, b) _mm256_sub_pd((a), (b))
 #include "kernels.inc"
-#undef VK_V
-#undef VK_W
-#undef VK_LOAD
-#undef VK_STORE
-#undef VK_SET1
-#undef VK_ZERO
-#undef VK_MUL
-#undef VK_ADD
-#undef VK_SUB
 }  // namespace avx2
 #if defined(__clang__)
 #pragma clang attribute pop
@@ -70,12 +52,12 @@ namespace avx2 {
 #endif
 
 const Set& Baseline() {
-    static const Set set{sse2::Product, sse2::Accumulate, sse2::Subtract, sse2::SubtractTwo};
+    static const Set set{sse2::Product, sse2::AccumulateTransposed, sse2::Subtract, sse2::SubtractTwo};
     return set;
 }
 
 const Set* Avx2() {
-    static const Set set{avx2::Product, avx2::Accumulate, avx2::Subtract, avx2::SubtractTwo};
+    static const Set set{avx2::Product, avx2::AccumulateTransposed, avx2::Subtract, avx2::SubtractTwo};
     __builtin_cpu_init();
     return __builtin_cpu_supports("avx2") ? &set : nullptr;
 }
@@ -92,12 +74,12 @@ static void Product(const double* const* a, const double* const* b, double* cons
             c[i][j] = sum;
         }
 }
-static void Accumulate(const double* const* a, const double* const* b, double* const* c, int rows,
-                       int inner, int cols) {
+static void AccumulateTransposed(const double* const* a, const double* const* b, double* const* c,
+                                 int rows, int inner, int cols) {
     for (int i = 0; i < rows; ++i)
         for (int j = 0; j < cols; ++j) {
             double sum = c[i][j];
-            for (int k = 0; k < inner; ++k) sum = sum + a[i][k] * b[k][j];
+            for (int k = 0; k < inner; ++k) sum = sum + a[k][i] * b[k][j];
             c[i][j] = sum;
         }
 }
@@ -114,7 +96,7 @@ static void SubtractTwo(double* row, const double* first, double f1, const doubl
 }  // namespace plain
 
 const Set& Baseline() {
-    static const Set set{plain::Product, plain::Accumulate, plain::Subtract, plain::SubtractTwo};
+    static const Set set{plain::Product, plain::AccumulateTransposed, plain::Subtract, plain::SubtractTwo};
     return set;
 }
 

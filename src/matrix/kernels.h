@@ -25,9 +25,11 @@ using SubtractTwoFn = void (*)(double* row, const double* first, double f1, cons
 
 struct Set {
     ProductFn product;
-    // c[i][j] = c[i][j] + the same sum: each element's sum goes on with the
-    // terms k = 0 .. inner-1 in order, as if they followed the earlier ones.
-    ProductFn accumulate;
+    // c[i][j] = c[i][j] + the sum over k of a[k][i] * b[k][j]: the left
+    // factor given transposed (inner rows of at least `rows` values), and each
+    // element's sum going on with the terms k = 0 .. inner-1 in order, as if
+    // they followed the earlier ones.
+    ProductFn accumulateTransposed;
     SubtractFn subtract;
     SubtractTwoFn subtractTwo;
 };

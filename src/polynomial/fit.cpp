@@ -5,7 +5,7 @@
 // highest power first.
 //
 // The table is never built whole: the points are taken in chunks, and each
-// chunk's powers and their transpose continue the sums of P^T P and P^T y.
+// chunk's powers continue the sums of P^T P and P^T y.
 // Every element of those sums still starts at 0.0 and adds the products of
 // the rounded powers in ascending point order, exactly as the product of the
 // whole transpose and table would, so the coefficients are the same bits;
@@ -31,36 +31,39 @@ double* Mnkm(int n, int m, double** const points, double* coefficients) {
     const double* x = points[1];
     const int size = m + 1;
     const int chunk = n < kChunk ? n : kChunk;
+    // A chunk's row k holds the powers of x_k, then y_k, then zeros up to a
+    // whole number of vectors. One product of the chunk's transpose with the
+    // chunk then continues both sums at once: column j < size of the product
+    // is row j of P^T P, column size is P^T y, and the zero columns keep the
+    // kernel in whole vectors.
+    const int width = (size + 1 + 3) / 4 * 4;
 
-    CMatrix normal(size, size, true);
+    CMatrix normal(width, size, true);  // P^T P | P^T y | zeros
     CMatrix rhs(1, size, true);
-    CMatrix powers(size, chunk, true);      // a chunk of rows of the table
-    CMatrix transposed(chunk, size, true);  // the same chunk, transposed
+    CMatrix powers(width, chunk, true);
     Clear(normal);
-    Clear(rhs);
+    Clear(powers);
 
-    const velkora::kernels::ProductFn accumulate = velkora::kernels::Best().accumulate;
+    const velkora::kernels::ProductFn accumulate = velkora::kernels::Best().accumulateTransposed;
     for (int k0 = 0; k0 < n; k0 += chunk) {
         const int count = n - k0 < chunk ? n - k0 : chunk;
-        // Row k of the chunk holds the powers of x[k0 + k], computed as the
-        // table of powers computes them: 1.0 last, each power before it x
-        // times the next lower one.
+        // The powers as the table of powers computes them: 1.0 last, each
+        // power before it x times the next lower one.
         for (int k = 0; k < count; ++k) {
             double* p = powers.m_pData[k];
             const double value = x[k0 + k];
             p[m] = 1.0;
             for (int j = m; j >= 1; --j) p[j - 1] = value * p[j];
-            for (int i = 0; i < size; ++i) transposed.m_pData[i][k] = p[i];
+            p[size] = y[k0 + k];
         }
-
-        accumulate(transposed.m_pData, powers.m_pData, normal.m_pData, size, count, size);
-        for (int i = 0; i < size; ++i) {
-            const double* t = transposed.m_pData[i];
-            double sum = rhs.m_pData[i][0];
-            for (int k = 0; k < count; ++k) sum = sum + t[k] * y[k0 + k];
-            rhs.m_pData[i][0] = sum;
-        }
+        // (P^T) times [P | y]: the chunk serves as both factors.
+        accumulate(powers.m_pData, powers.m_pData, normal.m_pData, size, count, width);
     }
+
+    for (int i = 0; i < size; ++i) rhs.m_pData[i][0] = normal.m_pData[i][size];
+    // The solver sees the square normal matrix; the rows keep their room
+    // beyond it, which the destructor gives back with them.
+    normal.m_nCols = size;
 
     // Both inputs have been read in full: coefficients may alias them.
     return normal.Gauss(rhs, coefficients);
