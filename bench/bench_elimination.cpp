@@ -75,6 +75,19 @@ void GaussOpenBlas(benchmark::State& state) {
     }
 }
 
+// Without a dominant diagonal: the pivot steps rotate columns and rows.
+void DetMovingVelkora(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    CMatrix a = bench::Matrix(n, n, bench::Values(n, n, 15, false));
+    for (auto _ : state) benchmark::DoNotOptimize(a.Det());
+}
+
+void DetMovingEigen(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    RowMajor a = Eigen::Map<const RowMajor>(bench::Values(n, n, 15, false).data(), n, n);
+    for (auto _ : state) benchmark::DoNotOptimize(Eigen::PartialPivLU<RowMajor>(a).determinant());
+}
+
 void RankVelkora(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     CMatrix a = bench::Matrix(n, n, bench::Values(n, n, 14));
@@ -102,5 +115,7 @@ BENCHMARK(DetOpenBlas)->Name("det/openblas")->Apply(Orders);
 BENCHMARK(GaussVelkora)->Name("gauss/velkora")->Apply(Orders);
 BENCHMARK(GaussEigen)->Name("gauss/eigen")->Apply(Orders);
 BENCHMARK(GaussOpenBlas)->Name("gauss/openblas")->Apply(Orders);
+BENCHMARK(DetMovingVelkora)->Name("det_moving/velkora")->Arg(64)->Arg(256);
+BENCHMARK(DetMovingEigen)->Name("det_moving/eigen")->Arg(64)->Arg(256);
 BENCHMARK(RankVelkora)->Name("rank/velkora")->Apply(RankOrders);
 BENCHMARK(RankEigen)->Name("rank/eigen")->Apply(RankOrders);

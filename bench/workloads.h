@@ -11,14 +11,16 @@
 
 namespace bench {
 
-// n x m values, row-major, well away from singular: a dominant diagonal keeps
-// every pivot of a square matrix usable.
-inline std::vector<double> Values(int rows, int cols, unsigned seed) {
+// rows x cols values in [-1, 1), row-major. With a dominant diagonal (the
+// default) every pivot of a square matrix is already in place; without it the
+// pivot steps move rows and columns as they would on measured data.
+inline std::vector<double> Values(int rows, int cols, unsigned seed, bool dominant = true) {
     std::mt19937_64 gen(seed);
     std::uniform_real_distribution<double> dist(-1.0, 1.0);
     std::vector<double> v(static_cast<size_t>(rows) * cols);
     for (double& x : v) x = dist(gen);
-    for (int i = 0; i < rows && i < cols; ++i) v[static_cast<size_t>(i) * cols + i] += cols;
+    if (dominant)
+        for (int i = 0; i < rows && i < cols; ++i) v[static_cast<size_t>(i) * cols + i] += cols;
     return v;
 }
 

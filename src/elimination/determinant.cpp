@@ -26,7 +26,7 @@ double CMatrix::Det() {
     // Only the parity of the pivot results matters; keeping just that cannot
     // overflow however many steps there are.
     int odd = 0;
-    if (!velkora::Eliminate(work.m_pData, n, nullptr, nullptr, odd)) {
+    if (!velkora::Eliminate(work.m_pData, n, nullptr, nullptr, odd, true)) {
         return 0.0;
     }
 

@@ -13,7 +13,11 @@ namespace velkora {
 // Returns false at the first step without a usable pivot; the table, b and
 // the slots then hold what the earlier steps and that pivot step made of
 // them. odd receives the parity of the sum of the pivot results.
-bool Eliminate(double** t, int n, double* const* b, UnknownSlot* slots, int& odd);
+// scratchRows: the table is the caller's scratch copy and only its diagonal
+// and upper triangle are read afterwards, so rows may move by their pointers
+// (the residues below the diagonal then stand in other rows).
+bool Eliminate(double** t, int n, double* const* b, UnknownSlot* slots, int& odd,
+               bool scratchRows = false);
 
 }  // namespace velkora
 

@@ -21,13 +21,8 @@
 
 namespace {
 
-// Rotates row[s..a] one place right: row[a] goes to s.
-template <typename T>
-void RotateIntoPlace(T* row, int s, int a) {
-    T moved = row[a];
-    std::memmove(&row[s + 1], &row[s], static_cast<std::size_t>(a - s) * sizeof(T));
-    row[s] = moved;
-}
+// The widest row segment the row move sets aside on the stack.
+constexpr int kSavedRow = 1024;
 
 }  // namespace
 
@@ -68,16 +63,27 @@ void PivotRowMove(double* const* t, int n, int s, int idx, double* const* b) {
     if (idx == s) {
         return;
     }
-    // Walking row idx up one neighbour at a time rotates rows s..idx by
-    // value; columns before s are left where they are.
     const int width = n - s;
-    for (int r = idx; r > s; --r) {
-        double* lower = t[r] + s;
-        double* upper = t[r - 1] + s;
-        for (int c = 0; c < width; ++c) {
-            double moved = lower[c];
-            lower[c] = upper[c];
-            upper[c] = moved;
+    const std::size_t bytes = static_cast<std::size_t>(width) * sizeof(double);
+    double saved[kSavedRow];
+    if (width <= kSavedRow) {
+        // Row idx aside, rows s..idx-1 one place down, row idx into s: each
+        // element is copied once.
+        std::memcpy(saved, t[idx] + s, bytes);
+        for (int r = idx; r > s; --r) {
+            std::memcpy(t[r] + s, t[r - 1] + s, bytes);
+        }
+        std::memcpy(t[s] + s, saved, bytes);
+    } else {
+        // Too wide to set aside: walk row idx up one neighbour at a time.
+        for (int r = idx; r > s; --r) {
+            double* lower = t[r] + s;
+            double* upper = t[r - 1] + s;
+            for (int c = 0; c < width; ++c) {
+                double moved = lower[c];
+                lower[c] = upper[c];
+                upper[c] = moved;
+            }
         }
     }
     if (b != nullptr) {

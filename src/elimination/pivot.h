@@ -3,9 +3,19 @@
 #ifndef VELKORA_SRC_ELIMINATION_PIVOT_H
 #define VELKORA_SRC_ELIMINATION_PIVOT_H
 
+#include <cstring>
+
 struct UnknownSlot;
 
 namespace velkora {
+
+// Rotates row[s..a] one place right: row[a] goes to s, row[s..a-1] one up.
+template <typename T>
+void RotateIntoPlace(T* row, int s, int a) {
+    T moved = row[a];
+    std::memmove(&row[s + 1], &row[s], static_cast<std::size_t>(a - s) * sizeof(T));
+    row[s] = moved;
+}
 
 // Row search and column move on the n x n table t at step s: the largest
 // |t[s][c]|, c >= s (the leftmost of equals), is rotated into column s in all
