@@ -57,14 +57,14 @@ public:
     uint8_t Byte() { return pos_ < size_ ? data_[pos_++] : 0; }
     int Dimension() { return Byte() % 13; }
     double Value() {
-        static const double kSpecial[] = {
+        static const double kHardValues[] = {
             0.0, -0.0, 1e-10, std::nextafter(1e-10, 0.0), std::nextafter(1e-10, 1.0), -1e-10,
             std::numeric_limits<double>::denorm_min(), -std::numeric_limits<double>::min(),
             1e300, -1e300, std::numeric_limits<double>::infinity(),
             -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN(),
             0.5, 2.5, -1.5};
         const uint8_t b = Byte();
-        if (b < 16) return kSpecial[b];
+        if (b < 16) return kHardValues[b];
         if (b < 200) return static_cast<double>(b) - 108.0;
         uint64_t bits = 0;
         for (int k = 0; k < 8; ++k) bits = bits << 8 | Byte();
