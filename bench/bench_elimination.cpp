@@ -1,18 +1,15 @@
 // Determinant, solve and rank: Velkora against Eigen and OpenBLAS/LAPACKE.
 #include <lapacke.h>
 
-#include <Eigen/Dense>
 #include <benchmark/benchmark.h>
 
+#include "eigen_workloads.h"
 #include "workloads.h"
 
 namespace {
 
-using RowMajor = Eigen::Matrix<double, Eigen::Dynamic, Eigen::Dynamic, Eigen::RowMajor>;
-
-RowMajor EigenMatrix(int n, unsigned seed) {
-    return Eigen::Map<const RowMajor>(bench::Values(n, n, seed).data(), n, n);
-}
+using bench::EigenMatrix;
+using bench::RowMajor;
 
 void DetVelkora(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
@@ -22,7 +19,7 @@ void DetVelkora(benchmark::State& state) {
 
 void DetEigen(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
-    RowMajor a = EigenMatrix(n, 11);
+    RowMajor a = EigenMatrix(n, n, 11);
     for (auto _ : state) benchmark::DoNotOptimize(Eigen::PartialPivLU<RowMajor>(a).determinant());
 }
 
@@ -56,7 +53,7 @@ void GaussVelkora(benchmark::State& state) {
 
 void GaussEigen(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
-    RowMajor a = EigenMatrix(n, 12);
+    RowMajor a = EigenMatrix(n, n, 12);
     Eigen::VectorXd b = Eigen::Map<const Eigen::VectorXd>(bench::Values(n, 1, 13).data(), n);
     for (auto _ : state) {
         Eigen::VectorXd x = Eigen::PartialPivLU<RowMajor>(a).solve(b);
@@ -84,7 +81,7 @@ void DetMovingVelkora(benchmark::State& state) {
 
 void DetMovingEigen(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
-    RowMajor a = Eigen::Map<const RowMajor>(bench::Values(n, n, 15, false).data(), n, n);
+    RowMajor a = EigenMatrix(n, n, 15, false);
     for (auto _ : state) benchmark::DoNotOptimize(Eigen::PartialPivLU<RowMajor>(a).determinant());
 }
 
@@ -96,7 +93,7 @@ void RankVelkora(benchmark::State& state) {
 
 void RankEigen(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
-    RowMajor a = EigenMatrix(n, 14);
+    RowMajor a = EigenMatrix(n, n, 14);
     for (auto _ : state) benchmark::DoNotOptimize(Eigen::FullPivLU<RowMajor>(a).rank());
 }
 

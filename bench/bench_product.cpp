@@ -3,14 +3,15 @@
 
 #include <cstring>
 
-#include <Eigen/Dense>
 #include <benchmark/benchmark.h>
 
+#include "eigen_workloads.h"
 #include "workloads.h"
 
 namespace {
 
-using RowMajor = Eigen::Matrix<double, Eigen::Dynamic, Eigen::Dynamic, Eigen::RowMajor>;
+using bench::EigenMatrix;
+using bench::RowMajor;
 
 void ProductVelkora(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
@@ -25,8 +26,8 @@ void ProductVelkora(benchmark::State& state) {
 
 void ProductEigen(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
-    RowMajor a = Eigen::Map<const RowMajor>(bench::Values(n, n, 1).data(), n, n);
-    RowMajor b = Eigen::Map<const RowMajor>(bench::Values(n, n, 2).data(), n, n);
+    RowMajor a = EigenMatrix(n, n, 1);
+    RowMajor b = EigenMatrix(n, n, 2);
     for (auto _ : state) {
         RowMajor c(n, n);
         c.noalias() = a * b;
@@ -59,8 +60,8 @@ void FitProductVelkora(benchmark::State& state) {
 
 void FitProductEigen(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0)), m1 = static_cast<int>(state.range(1));
-    RowMajor a = Eigen::Map<const RowMajor>(bench::Values(m1, n, 3).data(), m1, n);
-    RowMajor b = Eigen::Map<const RowMajor>(bench::Values(n, m1, 4).data(), n, m1);
+    RowMajor a = EigenMatrix(m1, n, 3);
+    RowMajor b = EigenMatrix(n, m1, 4);
     for (auto _ : state) {
         RowMajor c(m1, m1);
         c.noalias() = a * b;
@@ -90,7 +91,7 @@ void TransposeMemcpy(benchmark::State& state) {
 
 void TransposeEigen(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
-    RowMajor a = Eigen::Map<const RowMajor>(bench::Values(n, n, 5).data(), n, n);
+    RowMajor a = EigenMatrix(n, n, 5);
     for (auto _ : state) {
         RowMajor t = a.transpose();
         benchmark::DoNotOptimize(t.data());
