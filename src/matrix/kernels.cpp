@@ -4,6 +4,8 @@
 // only where the processor reports it. Neither uses fused multiply-add.
 #include "kernels.h"
 
+#include "cpu_features.h"
+
 #if defined(__SSE2__)
 #include <immintrin.h>
 #endif
@@ -58,8 +60,7 @@ const Set& Baseline() {
 
 const Set* Avx2() {
     static const Set set{avx2::Product, avx2::AccumulateTransposed, avx2::Subtract, avx2::SubtractTwo};
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") ? &set : nullptr;
+    return CpuHasAvx2() ? &set : nullptr;
 }
 
 #else  // no SSE2: the plain loops
