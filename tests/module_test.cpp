@@ -5,130 +5,34 @@
 //
 //   module_test GOLDEN           checks the results against GOLDEN
 //   module_test --write GOLDEN   writes them (after a deliberate change)
-#include <cinttypes>
-#include <cmath>
-#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "Velkora.h"
+#include "golden/computations.h"
 
 namespace {
 
 std::string g_golden;
 
-// A generator whose doubles are exact on every platform: integer arithmetic,
-// then an exact scaling by a power of two.
-class Sequence {
-public:
-    explicit Sequence(std::uint64_t seed) : state_(seed * 0x9E3779B97F4A7C15ULL + 1) {}
-    double Next() {
-        state_ ^= state_ << 13;
-        state_ ^= state_ >> 7;
-        state_ ^= state_ << 17;
-        const auto mantissa = static_cast<std::int64_t>(state_ >> 11) - (std::int64_t{1} << 52);
-        const int exponent = static_cast<int>(state_ & 7) - 4;  // 2^-4 .. 2^3
-        return std::ldexp(static_cast<double>(mantissa), exponent - 52);
-    }
-
-private:
-    std::uint64_t state_;
-};
-
-CMatrix Filled(int cols, int rows, Sequence& seq) {
-    CMatrix m(cols, rows, true);
-    for (int i = 0; i < rows; ++i) {
-        for (int j = 0; j < cols; ++j) m.Init(j, i, seq.Next());
-    }
-    return m;
-}
-
 struct Results {
     std::vector<std::string> lines;
-    void Add(const std::string& name, double value) {
-        std::uint64_t bits;
-        std::memcpy(&bits, &value, sizeof bits);
-        char hex[32];
-        std::snprintf(hex, sizeof hex, "%016" PRIx64, bits);
-        lines.push_back(name + " " + hex);
-    }
-    void Add(const std::string& name, CMatrix& m) {
-        for (int i = 0; i < m.m_nRows; ++i) {
-            for (int j = 0; j < m.m_nCols; ++j) {
-                Add(name + "[" + std::to_string(i) + "," + std::to_string(j) + "]", m.Get(j, i));
-            }
-        }
+    static void Add(void* context, const char* name, double value) {
+        char hex[17];
+        golden::FormatBits(value, hex);
+        static_cast<Results*>(context)->lines.push_back(std::string(name) + " " + hex);
     }
 };
 
 Results Compute() {
     Results out;
-    Sequence seq(2026);
-    {
-        CMatrix a = Filled(5, 7, seq), b = Filled(9, 5, seq), p;
-        p = a * b;
-        out.Add("product 7x5*5x9", p);
-    }
-    {
-        CMatrix a = Filled(16, 16, seq), p;
-        p = a * a;
-        out.Add("square 16", p);
-    }
-    {
-        CMatrix a = Filled(13, 3, seq), sum, difference, scaled, column;
-        std::vector<double> v(13);
-        for (double& x : v) x = seq.Next();
-        CMatrix b = Filled(13, 3, seq);
-        sum = a + b;
-        difference = a - b;
-        scaled = a * seq.Next();
-        column = a * static_cast<const double*>(v.data());
-        out.Add("sum", sum);
-        out.Add("difference", difference);
-        out.Add("scaled", scaled);
-        out.Add("vector product", column);
-    }
-    for (int n : {1, 2, 5, 12, 31}) {
-        CMatrix a = Filled(n, n, seq);
-        out.Add("det " + std::to_string(n), a.Det());
-        out.Add("rank " + std::to_string(n), static_cast<double>(a.Rang()));
-    }
-    for (int n : {1, 3, 8, 20}) {
-        CMatrix a = Filled(n, n, seq), b = Filled(1, n, seq);
-        std::vector<double> x(n);
-        if (a.Gauss(b, x.data()) == nullptr) {
-            out.Add("solve " + std::to_string(n) + " singular", 0.0);
-            continue;
-        }
-        for (int i = 0; i < n; ++i) out.Add("solve " + std::to_string(n) + "[" + std::to_string(i) + "]", x[i]);
-    }
-    for (int degree : {0, 1, 3, 6}) {
-        const int n = 40;
-        std::vector<double> x(n), y(n), c(degree + 1);
-        for (int k = 0; k < n; ++k) {
-            x[k] = seq.Next();
-            y[k] = seq.Next();
-        }
-        double* points[2] = {y.data(), x.data()};
-        const std::string name = "fit degree " + std::to_string(degree);
-        if (Mnkm(n, degree, points, c.data()) == nullptr) {
-            out.Add(name + " singular", 0.0);
-            continue;
-        }
-        for (int j = 0; j <= degree; ++j) out.Add(name + "[" + std::to_string(j) + "]", c[j]);
-        for (int k = 0; k < 3; ++k) out.Add(name + " at x" + std::to_string(k), Gorner(c.data(), x[k], degree));
-    }
-    for (int k = 0; k < 8; ++k) {
-        const double v = seq.Next() * 1e6;
-        out.Add("round " + std::to_string(k), static_cast<double>(Round(v)));
-    }
+    golden::Compute(golden::kSeed, &Results::Add, &out);
     return out;
 }
 

@@ -1,0 +1,159 @@
+#include "computations.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#include "Velkora.h"
+
+namespace golden {
+
+namespace {
+
+// A generator whose doubles are exact on every platform: integer arithmetic,
+// then an exact scaling by a power of two.
+class Sequence {
+public:
+    explicit Sequence(std::uint64_t seed) : state_(seed * 0x9E3779B97F4A7C15ULL + 1) {}
+    double Next() {
+        state_ ^= state_ << 13;
+        state_ ^= state_ >> 7;
+        state_ ^= state_ << 17;
+        const auto mantissa = static_cast<std::int64_t>(state_ >> 11) - (std::int64_t{1} << 52);
+        const int exponent = static_cast<int>(state_ & 7) - 4;  // 2^-4 .. 2^3
+        return std::ldexp(static_cast<double>(mantissa), exponent - 52);
+    }
+
+private:
+    std::uint64_t state_;
+};
+
+// A result's name, built by appending; long enough for every name used here.
+class Name {
+public:
+    explicit Name(const char* text) { Add(text); }
+    Name& Add(const char* text) {
+        while (*text != '\0' && length_ + 1 < sizeof text_) text_[length_++] = *text++;
+        text_[length_] = '\0';
+        return *this;
+    }
+    Name& Add(int value) {
+        char digits[12];
+        int n = 0;
+        unsigned magnitude = value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
+        do {
+            digits[n++] = static_cast<char>('0' + magnitude % 10);
+            magnitude /= 10;
+        } while (magnitude != 0);
+        if (value < 0) Add("-");
+        char reversed[12];
+        for (int k = 0; k < n; ++k) reversed[k] = digits[n - 1 - k];
+        reversed[n] = '\0';
+        return Add(reversed);
+    }
+    const char* Text() const { return text_; }
+
+private:
+    char text_[64] = {};
+    unsigned length_ = 0;
+};
+
+struct Sink {
+    Emit emit;
+    void* context;
+    void operator()(const Name& name, double value) const { emit(context, name.Text(), value); }
+    void operator()(const char* name, CMatrix& m) const {
+        for (int i = 0; i < m.m_nRows; ++i) {
+            for (int j = 0; j < m.m_nCols; ++j) {
+                (*this)(Name(name).Add("[").Add(i).Add(",").Add(j).Add("]"), m.Get(j, i));
+            }
+        }
+    }
+};
+
+CMatrix Filled(int cols, int rows, Sequence& seq) {
+    CMatrix m(cols, rows, true);
+    for (int i = 0; i < rows; ++i) {
+        for (int j = 0; j < cols; ++j) m.Init(j, i, seq.Next());
+    }
+    return m;
+}
+
+}  // namespace
+
+void Compute(unsigned seed, Emit emit, void* context) {
+    const Sink out{emit, context};
+    Sequence seq(seed);
+    {
+        CMatrix a = Filled(5, 7, seq), b = Filled(9, 5, seq), p;
+        p = a * b;
+        out("product 7x5*5x9", p);
+    }
+    {
+        CMatrix a = Filled(16, 16, seq), p;
+        p = a * a;
+        out("square 16", p);
+    }
+    {
+        CMatrix a = Filled(13, 3, seq), sum, difference, scaled, column;
+        double v[13];
+        for (double& x : v) x = seq.Next();
+        CMatrix b = Filled(13, 3, seq);
+        sum = a + b;
+        difference = a - b;
+        scaled = a * seq.Next();
+        column = a * static_cast<const double*>(v);
+        out("sum", sum);
+        out("difference", difference);
+        out("scaled", scaled);
+        out("vector product", column);
+    }
+    // Arrays rather than braced lists: no <initializer_list> in every build.
+    static const int kDetSizes[] = {1, 2, 5, 12, 31};
+    for (int n : kDetSizes) {
+        CMatrix a = Filled(n, n, seq);
+        out(Name("det ").Add(n), a.Det());
+        out(Name("rank ").Add(n), static_cast<double>(a.Rang()));
+    }
+    static const int kSolveSizes[] = {1, 3, 8, 20};
+    for (int n : kSolveSizes) {
+        CMatrix a = Filled(n, n, seq), b = Filled(1, n, seq);
+        double x[20];
+        if (a.Gauss(b, x) == nullptr) {
+            out(Name("solve ").Add(n).Add(" singular"), 0.0);
+            continue;
+        }
+        for (int i = 0; i < n; ++i) out(Name("solve ").Add(n).Add("[").Add(i).Add("]"), x[i]);
+    }
+    static const int kDegrees[] = {0, 1, 3, 6};
+    for (int degree : kDegrees) {
+        const int n = 40;
+        double x[n], y[n], c[7];
+        for (int k = 0; k < n; ++k) {
+            x[k] = seq.Next();
+            y[k] = seq.Next();
+        }
+        double* points[2] = {y, x};
+        const Name name = Name("fit degree ").Add(degree);
+        if (Mnkm(n, degree, points, c) == nullptr) {
+            out(Name(name.Text()).Add(" singular"), 0.0);
+            continue;
+        }
+        for (int j = 0; j <= degree; ++j) out(Name(name.Text()).Add("[").Add(j).Add("]"), c[j]);
+        for (int k = 0; k < 3; ++k) out(Name(name.Text()).Add(" at x").Add(k), Gorner(c, x[k], degree));
+    }
+    for (int k = 0; k < 8; ++k) {
+        const double v = seq.Next() * 1e6;
+        out(Name("round ").Add(k), static_cast<double>(Round(v)));
+    }
+}
+
+void FormatBits(double value, char text[17]) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    static const char kHex[] = "0123456789abcdef";
+    for (int i = 0; i < 16; ++i) text[i] = kHex[(bits >> (60 - 4 * i)) & 15];
+    text[16] = '\0';
+}
+
+}  // namespace golden
