@@ -32,11 +32,21 @@ bool Detect() {
     return (b & bit_AVX2) != 0;
 }
 
+// 0 until the first call has looked, then 1 (no AVX2) or 2 (AVX2). Threads
+// that race on the first call each look and store the same answer; a guarded
+// local static would do the same, but needs a compiler run-time that the
+// Microsoft-ABI build does not link.
+int g_avx2 = 0;
+
 }  // namespace
 
 bool CpuHasAvx2() {
-    static const bool has = Detect();
-    return has;
+    int known = __atomic_load_n(&g_avx2, __ATOMIC_RELAXED);
+    if (known == 0) {
+        known = Detect() ? 2 : 1;
+        __atomic_store_n(&g_avx2, known, __ATOMIC_RELAXED);
+    }
+    return known == 2;
 }
 
 #else

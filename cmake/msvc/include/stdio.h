@@ -1,0 +1,20 @@
+/* Replaces the C library's <stdio.h> for the Visual C++ flavour's test
+   programs (the library itself does no input or output): msvcrt.dll's
+   streams, reached through __iob_func as msvcrt.dll exports them. */
+#ifndef VELKORA_MSVC_STDIO_H
+#define VELKORA_MSVC_STDIO_H
+#include <stddef.h>
+#ifdef __cplusplus
+extern "C" {
+#endif
+typedef struct VelkoraMsvcFile FILE;
+__declspec(dllimport) FILE* __cdecl fopen(const char* path, const char* mode);
+__declspec(dllimport) int __cdecl fclose(FILE* file);
+__declspec(dllimport) char* __cdecl fgets(char* line, int size, FILE* file);
+__declspec(dllimport) int __cdecl printf(const char* format, ...);
+__declspec(dllimport) int __cdecl puts(const char* text);
+__declspec(dllimport) int __cdecl fflush(FILE* file);
+#ifdef __cplusplus
+}
+#endif
+#endif

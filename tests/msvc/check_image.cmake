@@ -1,0 +1,72 @@
+# Reads the PE headers of the Visual C++ flavour of the module and checks
+# what Windows will see: a 32-bit x86 DLL; exactly the expected exports and
+# imports; and SafeSEH, which Windows enforces for 32-bit images (wine does
+# not): a load configuration that lists the exception handlers, and no NO_SEH
+# flag. Run as
+#   cmake -DMODULE=... -DREADOBJ=llvm-readobj -DEXPORTS=... -DIMPORTS=... -P check_image.cmake
+execute_process(COMMAND ${READOBJ} --file-headers --coff-exports --coff-imports --coff-load-config
+                        ${MODULE}
+                OUTPUT_VARIABLE listing RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "${READOBJ} could not read ${MODULE}")
+endif()
+set(problems "")
+
+if(NOT listing MATCHES "Machine: IMAGE_FILE_MACHINE_I386" OR NOT listing MATCHES "IMAGE_FILE_DLL")
+  string(APPEND problems "\n  not a 32-bit x86 DLL")
+endif()
+if(listing MATCHES "IMAGE_DLL_CHARACTERISTICS_NO_SEH")
+  string(APPEND problems "\n  the image is marked NO_SEH: Windows would run none of its handlers")
+endif()
+if(NOT listing MATCHES "LoadConfig \\[")
+  string(APPEND problems "\n  no load configuration: Windows would take the image as having no handlers")
+elseif(NOT listing MATCHES "SEHandlerCount: ([0-9]+)" OR CMAKE_MATCH_1 EQUAL 0)
+  string(APPEND problems "\n  the load configuration lists no exception handlers")
+else()
+  set(handlers ${CMAKE_MATCH_1})
+endif()
+
+# Exports and imports as "Name: X" lines in their blocks; imports as
+# "DLL function".
+string(REPLACE "\n" ";" lines "${listing}")
+set(exports "")
+set(imports "")
+set(block "")
+foreach(line IN LISTS lines)
+  if(line MATCHES "^(Export|Import) {")
+    set(block ${CMAKE_MATCH_1})
+    set(dll "")
+  elseif(line MATCHES "^}")
+    set(block "")
+  elseif(block STREQUAL "Export" AND line MATCHES "^  Name: (.+)$")
+    list(APPEND exports "${CMAKE_MATCH_1}")
+  elseif(block STREQUAL "Import" AND line MATCHES "^  Name: (.+)$")
+    string(TOLOWER "${CMAKE_MATCH_1}" dll)
+  elseif(block STREQUAL "Import" AND line MATCHES "^  Symbol: ([^ ]+)")
+    list(APPEND imports "${dll} ${CMAKE_MATCH_1}")
+  endif()
+endforeach()
+
+function(compare what actual file)
+  file(STRINGS ${file} expected REGEX "^[^#]")
+  list(SORT actual)
+  list(SORT expected)
+  set(missing ${expected})
+  list(REMOVE_ITEM missing ${actual})
+  set(extra ${actual})
+  list(REMOVE_ITEM extra ${expected})
+  if(missing OR extra)
+    string(APPEND problems "\n  ${what} differ: missing ${missing}; unexpected ${extra}")
+    set(problems "${problems}" PARENT_SCOPE)
+  endif()
+endfunction()
+compare(exports "${exports}" ${EXPORTS})
+compare(imports "${imports}" ${IMPORTS})
+
+if(problems)
+  message(FATAL_ERROR "${MODULE}:${problems}")
+endif()
+list(LENGTH exports export_count)
+list(LENGTH imports import_count)
+message(STATUS "i386 DLL, ${export_count} exports, ${import_count} imports from msvcrt.dll, "
+               "SafeSEH table of ${handlers} handlers, no NO_SEH flag")
