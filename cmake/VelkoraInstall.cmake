@@ -1,6 +1,6 @@
-# Install rules: the header, the library, a CMake package
-# (find_package(Velkora CONFIG) then Velkora::Velkora) and a pkg-config file
-# (velkora.pc). Every installed file finds the others relative to itself, so
+# Install rules: the headers (Velkora.h, velkora/matrix.hpp), the library, a
+# CMake package (find_package(Velkora CONFIG) then Velkora::Velkora) and a
+# pkg-config file (velkora.pc). Every installed file finds the others relative to itself, so
 # the installed tree can be moved.
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
@@ -13,6 +13,7 @@ install(TARGETS Velkora EXPORT VelkoraTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
   INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 install(FILES include/Velkora.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+install(FILES include/velkora/matrix.hpp DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/velkora)
 install(EXPORT VelkoraTargets NAMESPACE Velkora:: DESTINATION ${VELKORA_CMAKE_DIR})
 
 configure_package_config_file(cmake/VelkoraConfig.cmake.in

@@ -16,6 +16,7 @@
 
 #include "Velkora.h"
 #include "golden/computations.h"
+#include "velkora/matrix.hpp"
 
 namespace {
 
@@ -23,20 +24,106 @@ std::string g_golden;
 
 struct Results {
     std::vector<std::string> lines;
-    static void Add(void* context, const char* name, double value) {
+    static void Emit(void* context, const char* name, double value) {
+        static_cast<Results*>(context)->Add(name, value);
+    }
+    void Add(const std::string& name, double value) {
         char hex[17];
         golden::FormatBits(value, hex);
-        static_cast<Results*>(context)->lines.push_back(std::string(name) + " " + hex);
+        lines.push_back(name + " " + hex);
+    }
+    void Add(const std::string& name, const velkora::Matrix& m) {
+        for (int i = 0; i < m.rows(); ++i) {
+            for (int j = 0; j < m.cols(); ++j) {
+                Add(name + "[" + std::to_string(i) + "," + std::to_string(j) + "]", m(i, j));
+            }
+        }
     }
 };
 
 Results Compute() {
     Results out;
-    golden::Compute(golden::kSeed, &Results::Add, &out);
+    golden::Compute(golden::kSeed, &Results::Emit, &out);
     return out;
 }
 
-TEST(Module, ResultsAreTheGoldenBits) {
+using golden::Sequence;
+
+velkora::Matrix FilledRows(int rows, int cols, Sequence& seq) {
+    velkora::Matrix m(rows, cols);
+    for (int i = 0; i < rows; ++i) {
+        for (int j = 0; j < cols; ++j) m(i, j) = seq.Next();
+    }
+    return m;
+}
+
+std::vector<double> Values(int n, Sequence& seq) {
+    std::vector<double> v(n);
+    for (double& x : v) x = seq.Next();
+    return v;
+}
+
+// The computations of Compute on the same inputs, written with velkora::Matrix.
+Results ComputeWithLayer() {
+    using velkora::Matrix;
+    Results out;
+    Sequence seq(golden::kSeed);
+    {
+        const Matrix a = FilledRows(7, 5, seq), b = FilledRows(5, 9, seq);
+        out.Add("product 7x5*5x9", a * b);
+    }
+    {
+        const Matrix a = FilledRows(16, 16, seq);
+        out.Add("square 16", a * a);
+    }
+    {
+        const Matrix a = FilledRows(3, 13, seq);
+        const std::vector<double> v = Values(13, seq);
+        const Matrix b = FilledRows(3, 13, seq);
+        const double s = seq.Next();
+        out.Add("sum", a + b);
+        out.Add("difference", a - b);
+        out.Add("scaled", s * a);
+        out.Add("vector product", a * v);
+    }
+    for (int n : {1, 2, 5, 12, 31}) {
+        const Matrix a = FilledRows(n, n, seq);
+        out.Add("det " + std::to_string(n), velkora::det(a));
+        out.Add("rank " + std::to_string(n), static_cast<double>(velkora::rank(a)));
+    }
+    for (int n : {1, 3, 8, 20}) {
+        const Matrix a = FilledRows(n, n, seq);
+        const std::optional<std::vector<double>> x = velkora::solve(a, Values(n, seq));
+        if (!x) {
+            out.Add("solve " + std::to_string(n) + " singular", 0.0);
+            continue;
+        }
+        for (int i = 0; i < n; ++i) out.Add("solve " + std::to_string(n) + "[" + std::to_string(i) + "]", (*x)[i]);
+    }
+    for (int degree : {0, 1, 3, 6}) {
+        const int n = 40;
+        std::vector<double> x(n), y(n);
+        for (int k = 0; k < n; ++k) {
+            x[k] = seq.Next();
+            y[k] = seq.Next();
+        }
+        const std::string name = "fit degree " + std::to_string(degree);
+        const std::optional<velkora::Polynomial> p = velkora::polyfit(x, y, degree);
+        if (!p) {
+            out.Add(name + " singular", 0.0);
+            continue;
+        }
+        for (int j = 0; j <= degree; ++j) out.Add(name + "[" + std::to_string(j) + "]", p->coefficients()[j]);
+        for (int k = 0; k < 3; ++k) out.Add(name + " at x" + std::to_string(k), (*p)(x[k]));
+    }
+    for (int k = 0; k < 8; ++k) {
+        const double v = seq.Next() * 1e6;
+        out.Add("round " + std::to_string(k), static_cast<double>(velkora::round_half_toward_zero(v)));
+    }
+    return out;
+}
+
+void ExpectTheGoldenBits(const std::vector<std::string>& actual) {
     std::ifstream file(g_golden);
     ASSERT_TRUE(file) << "cannot read " << g_golden;
     std::vector<std::string> expected;
@@ -44,12 +131,15 @@ TEST(Module, ResultsAreTheGoldenBits) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (!line.empty() && line[0] != '#') expected.push_back(line);
     }
-    const std::vector<std::string> actual = Compute().lines;
     ASSERT_EQ(actual.size(), expected.size());
     for (size_t i = 0; i < actual.size(); ++i) {
         EXPECT_EQ(actual[i], expected[i]);
     }
 }
+
+TEST(Module, ResultsAreTheGoldenBits) { ExpectTheGoldenBits(Compute().lines); }
+
+TEST(Module, TheMatrixLayerGivesTheGoldenBits) { ExpectTheGoldenBits(ComputeWithLayer().lines); }
 
 const char* ThrownText(int cols, int rows) {
     try {
@@ -84,6 +174,19 @@ TEST(Module, AllocationFailureReachesTheCaller) {
         ADD_FAILURE() << "nothing thrown";
     } catch (const char* text) {
         EXPECT_EQ(text, first);
+    }
+}
+
+TEST(Module, TheMatrixLayersAllocationFailureIsABadAlloc) {
+    if (sizeof(void*) != 4) {
+        GTEST_SKIP() << "only in a 32-bit process does a row table fail for certain";
+    }
+    try {
+        velkora::Matrix m(1 << 30, 1);  // a 4 GiB row table
+        ADD_FAILURE() << "nothing thrown";
+    } catch (const std::bad_alloc& failure) {
+        EXPECT_NE(dynamic_cast<const velkora::allocation_failure*>(&failure), nullptr);
+        EXPECT_STREQ(failure.what(), "There is no memory !!!");
     }
 }
 

@@ -1,6 +1,7 @@
 // Matrices that share no storage may be used from several threads at once:
 // threads each run fits, solves, determinants and products on their own data,
-// and every result must be the bits a single thread computes. Built with
+// through CMatrix and through velkora::Matrix, and every result must be the
+// bits a single thread computes. Built with
 // ThreadSanitizer in the tsan preset.
 #include <cmath>
 #include <cstring>
@@ -11,6 +12,7 @@
 
 #include "Velkora.h"
 #include "matrices.h"
+#include "velkora/matrix.hpp"
 
 namespace {
 
@@ -48,6 +50,22 @@ std::vector<std::uint64_t> Work(unsigned seed) {
         std::vector<std::uint64_t> cb = Bits(c);
         bits.insert(bits.end(), cb.begin(), cb.end());
         bits.push_back(Bits(Gorner(c.data(), 0.3, 3)));
+
+        // a itself now holds the eliminated system: the layer starts afresh.
+        const testmat::Rows values = Random(n, n, seed * 100 + round);
+        velkora::Matrix m(n, n);
+        for (int i = 0; i < n; ++i) {
+            for (int j = 0; j < n; ++j) m(i, j) = values[i][j];
+        }
+        const velkora::Matrix chain = (m * m - m).transpose() * 0.5;
+        bits.push_back(Bits(velkora::det(chain)));
+        const auto solution = velkora::solve(chain, std::vector<double>(n, 1.0));
+        if (solution) {
+            std::vector<std::uint64_t> sb = Bits(*solution);
+            bits.insert(bits.end(), sb.begin(), sb.end());
+        }
+        const auto fit = velkora::polyfit(abscissas, ordinates, 2);
+        if (fit) bits.push_back(Bits((*fit)(0.3)));
     }
     return bits;
 }

@@ -10,24 +10,6 @@ namespace golden {
 
 namespace {
 
-// A generator whose doubles are exact on every platform: integer arithmetic,
-// then an exact scaling by a power of two.
-class Sequence {
-public:
-    explicit Sequence(std::uint64_t seed) : state_(seed * 0x9E3779B97F4A7C15ULL + 1) {}
-    double Next() {
-        state_ ^= state_ << 13;
-        state_ ^= state_ >> 7;
-        state_ ^= state_ << 17;
-        const auto mantissa = static_cast<std::int64_t>(state_ >> 11) - (std::int64_t{1} << 52);
-        const int exponent = static_cast<int>(state_ & 7) - 4;  // 2^-4 .. 2^3
-        return std::ldexp(static_cast<double>(mantissa), exponent - 52);
-    }
-
-private:
-    std::uint64_t state_;
-};
-
 // A result's name, built by appending; long enough for every name used here.
 class Name {
 public:

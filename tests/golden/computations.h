@@ -5,7 +5,28 @@
 #ifndef VELKORA_TESTS_GOLDEN_COMPUTATIONS_H
 #define VELKORA_TESTS_GOLDEN_COMPUTATIONS_H
 
+#include <cmath>
+#include <cstdint>
+
 namespace golden {
+
+// A generator whose doubles are exact on every platform: integer arithmetic,
+// then an exact scaling by a power of two.
+class Sequence {
+public:
+    explicit Sequence(std::uint64_t seed) : state_(seed * 0x9E3779B97F4A7C15ULL + 1) {}
+    double Next() {
+        state_ ^= state_ << 13;
+        state_ ^= state_ >> 7;
+        state_ ^= state_ << 17;
+        const auto mantissa = static_cast<std::int64_t>(state_ >> 11) - (std::int64_t{1} << 52);
+        const int exponent = static_cast<int>(state_ & 7) - 4;  // 2^-4 .. 2^3
+        return std::ldexp(static_cast<double>(mantissa), exponent - 52);
+    }
+
+private:
+    std::uint64_t state_;
+};
 
 // Receives one result: its name ("det 5", "sum[1,2]", ...) and its value.
 using Emit = void (*)(void* context, const char* name, double value);

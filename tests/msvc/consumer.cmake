@@ -24,7 +24,7 @@ endif()
 
 string(REPLACE "|" ";" startup "${STARTUP}")
 set(flags --target=${TARGET} -fms-compatibility-version=19.29 -std=c++17
-          -msse2 -mfpmath=sse -ffp-contract=off)
+          -msse2 -mfpmath=sse -ffp-contract=off -DVELKORA_CORE_ONLY)
 run(${CXX} ${flags} -isystem ${HEADERS} -I ${prefix}/include -c ${SOURCE} -o ${WORK}/app/main.obj)
 run(${CXX} --target=${TARGET} -fuse-ld=lld ${WORK}/app/main.obj ${startup}
     ${prefix}/lib/Velkora_d.lib ${MSVCRT} -Xlinker /nodefaultlib -Xlinker /entry:mainCRTStartup

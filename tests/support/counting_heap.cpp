@@ -66,28 +66,6 @@ std::size_t ReclaimAll(bool everything) {
     return n;
 }
 
-std::size_t SweepFailures(const std::function<void()>& body,
-                          const std::function<void(std::size_t)>& check) {
-    for (std::size_t k = 1;; ++k) {
-        Reset();
-        FailRequest(k);
-        bool failed = false;
-        try {
-            body();
-        } catch (char*) {
-            failed = true;
-        }
-        if (!failed) {
-            std::size_t total = Current().requests;
-            ReclaimAll();
-            Reset();
-            return total;
-        }
-        check(k);
-        ReclaimAll();
-    }
-}
-
 }  // namespace testheap
 
 namespace velkora {

@@ -37,9 +37,30 @@ std::size_t ReclaimAll(bool everything = false);
 // Runs body with request k failing, for k = 1, 2, ... until body completes
 // without the failure; calls check(k) after each failed run, with the counts
 // of that run still readable, then reclaims and resets. Returns the number of
-// requests of the complete run.
+// requests of the complete run. A run has failed when body throws Failure:
+// the library's char* by default, or what a caller turns it into.
+template <class Failure = char*>
 std::size_t SweepFailures(const std::function<void()>& body,
-                          const std::function<void(std::size_t)>& check);
+                          const std::function<void(std::size_t)>& check) {
+    for (std::size_t k = 1;; ++k) {
+        Reset();
+        FailRequest(k);
+        bool failed = false;
+        try {
+            body();
+        } catch (const Failure&) {
+            failed = true;
+        }
+        if (!failed) {
+            std::size_t total = Current().requests;
+            ReclaimAll();
+            Reset();
+            return total;
+        }
+        check(k);
+        ReclaimAll();
+    }
+}
 
 }  // namespace testheap
 

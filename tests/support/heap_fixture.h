@@ -21,10 +21,11 @@ protected:
 // Runs body with each of its requests failing in turn. After every failure
 // nothing the run obtained may still be held, and unchanged (if given) checks
 // that the caller's data are as they were. Returns the requests of a run
-// without failure.
-inline size_t ExpectCleanFailures(const std::function<void()>& body,
-                                  const std::function<void()>& unchanged = {}) {
-    return testheap::SweepFailures(body, [&](size_t k) {
+// without failure. Failure is what body throws when a request fails.
+template <class Failure = char*>
+size_t ExpectCleanFailures(const std::function<void()>& body,
+                           const std::function<void()>& unchanged = {}) {
+    return testheap::SweepFailures<Failure>(body, [&](size_t k) {
         SCOPED_TRACE("request " + std::to_string(k) + " failing");
         EXPECT_EQ(testheap::Current().live, 0u) << "storage left allocated";
         if (unchanged) unchanged();

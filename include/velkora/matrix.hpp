@@ -1,0 +1,366 @@
+// Velkora for new C++ code: matrices with value semantics over the same module.
+//
+//     #include <velkora/matrix.hpp>
+//
+//     velkora::Matrix a{{1, 2}, {3, 4}};      // rows first: a(1, 0) is 3
+//     velkora::Matrix m = a * a * a + a;      // every intermediate is released
+//     double d = velkora::det(m);
+//     auto x = velkora::solve(a, {5, 6});     // std::nullopt when singular
+//
+// Header only: everything here is inline and calls nothing but the module's
+// twenty entry points, so it works with every build of the module, and gives
+// exactly the bits of the corresponding CMatrix calls.
+//
+// Ownership
+//   A Matrix always owns its storage: copying makes an independent copy,
+//   moving takes the storage (the source is left empty, 0 x 0), and the
+//   destructor releases it. Operators and functions take their operands as
+//   const references, leave them alone and return new values, so chains such
+//   as a * b * c + d release every intermediate.
+//
+// Errors
+//   - The module's allocation failure arrives as velkora::allocation_failure,
+//     derived from std::bad_alloc; what() is the module's own text. Every
+//     intermediate is owned when it can arise, so nothing is left allocated.
+//   - Misuse that the module leaves to its callers is reported here:
+//     std::invalid_argument for negative or mismatched dimensions, a
+//     non-square det or solve, ragged rows, a negative degree, too few points;
+//     std::out_of_range for an index outside the matrix in at().
+//   - A numerically singular case is a value, as in the module: det gives
+//     0.0, solve and polyfit give std::nullopt (the pivot threshold is the
+//     module's: an absolute value not above 1e-10 is no pivot).
+//
+// Threads: distinct Matrix objects never share storage and may be used from
+// different threads at once.
+#ifndef VELKORA_MATRIX_HPP
+#define VELKORA_MATRIX_HPP
+
+#include <algorithm>
+#include <climits>
+#include <cstddef>
+#include <initializer_list>
+#include <new>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Velkora.h"
+
+namespace velkora {
+
+// The module's allocation failure, catchable as std::bad_alloc.
+class allocation_failure : public std::bad_alloc {
+public:
+    explicit allocation_failure(const char* text) noexcept : text_(text) {}
+    // The module's text, "There is no memory !!!" (static storage).
+    const char* what() const noexcept override { return text_; }
+
+private:
+    const char* text_;
+};
+
+namespace detail {
+
+// Runs one call into the module and turns its allocation failure (a thrown
+// char* to the module's static text) into allocation_failure.
+template <class Call>
+decltype(auto) guarded(Call&& call) {
+    try {
+        return call();
+    } catch (const char* text) {
+        throw allocation_failure(text);
+    }
+}
+
+// The module's members take their matrix as modifiable even when they only
+// read it. This serves the ones that only read: the operators, Transp, Det,
+// Rang. Never Gauss, which works in place.
+inline CMatrix& reading(const CMatrix& m) { return const_cast<CMatrix&>(m); }
+
+inline std::string shape(int rows, int cols) {
+    return std::to_string(rows) + "x" + std::to_string(cols);
+}
+
+// A length the module can take as an int, or invalid_argument.
+inline int length(std::size_t n, const char* what) {
+    if (n > static_cast<std::size_t>(INT_MAX)) {
+        throw std::invalid_argument(std::string("velkora: ") + what + " too long");
+    }
+    return static_cast<int>(n);
+}
+
+}  // namespace detail
+
+class Matrix {
+public:
+    // 0 x 0, holding no storage.
+    Matrix() noexcept {}
+
+    // rows x cols zeros. Negative dimensions: std::invalid_argument. Explicit,
+    // so that {2, 3} never stands for a 2 x 3 matrix where values are meant.
+    explicit Matrix(int rows, int cols) {
+        if (rows < 0 || cols < 0) {
+            throw std::invalid_argument("velkora::Matrix: negative dimension " +
+                                        detail::shape(rows, cols));
+        }
+        allocate(rows, cols);
+        for (int i = 0; i < rows; ++i) std::fill(m_.m_pData[i], m_.m_pData[i] + cols, 0.0);
+    }
+
+    // The given rows, all of one length: Matrix{{1, 2, 3}, {4, 5, 6}} is 2 x 3.
+    // Rows of different lengths: std::invalid_argument.
+    Matrix(std::initializer_list<std::initializer_list<double>> rows) {
+        const std::size_t width = rows.size() == 0 ? 0 : rows.begin()->size();
+        for (const auto& row : rows) {
+            if (row.size() != width) {
+                throw std::invalid_argument("velkora::Matrix: rows of " + std::to_string(width) +
+                                            " and " + std::to_string(row.size()) + " values");
+            }
+        }
+        allocate(detail::length(rows.size(), "row list"), detail::length(width, "row"));
+        int i = 0;
+        for (const auto& row : rows) std::copy(row.begin(), row.end(), m_.m_pData[i++]);
+    }
+
+    // An independent copy of other's elements, bit for bit.
+    Matrix(const Matrix& other) {
+        if (other.m_.m_pData != nullptr) {
+            // Assigning from an owning matrix copies its elements into new,
+            // owned storage; on failure m_ still holds nothing.
+            detail::guarded([&] { m_ = other.m_; });
+        }
+    }
+
+    // Takes other's storage without copying; other is left 0 x 0.
+    Matrix(Matrix&& other) noexcept { take(other); }
+
+    Matrix& operator=(const Matrix& other) {
+        if (this != &other) {
+            Matrix copy(other);  // all that can fail happens before this changes
+            take(copy);
+        }
+        return *this;
+    }
+
+    Matrix& operator=(Matrix&& other) noexcept {
+        Matrix taken(std::move(other));
+        take(taken);
+        return *this;
+    }
+
+    ~Matrix() = default;  // m_ owns its storage and releases it
+
+    int rows() const noexcept { return m_.m_nRows; }
+    int cols() const noexcept { return m_.m_nCols; }
+
+    // The element in row `row` and column `col`, counted from 0; unchecked.
+    double& operator()(int row, int col) { return m_.m_pData[row][col]; }
+    double operator()(int row, int col) const { return m_.m_pData[row][col]; }
+
+    // As operator(), checked: an index outside the matrix gives std::out_of_range.
+    double at(int row, int col) const {
+        if (row < 0 || row >= rows() || col < 0 || col >= cols()) {
+            throw std::out_of_range("velkora::Matrix::at(" + std::to_string(row) + ", " +
+                                    std::to_string(col) + ") outside " +
+                                    detail::shape(rows(), cols()));
+        }
+        return (*this)(row, col);
+    }
+
+    // Element-wise sum and difference of matrices of one shape.
+    friend Matrix operator+(const Matrix& a, const Matrix& b) {
+        same_shape(a, b, "a + b");
+        return adopt([&] { return detail::reading(a.m_) + b.m_; });
+    }
+    friend Matrix operator-(const Matrix& a, const Matrix& b) {
+        same_shape(a, b, "a - b");
+        return adopt([&] { return detail::reading(a.m_) - b.m_; });
+    }
+
+    // Matrix product: a.cols() == b.rows(); each element sums its terms in
+    // ascending order from 0.0.
+    friend Matrix operator*(const Matrix& a, const Matrix& b) {
+        if (a.cols() != b.rows()) {
+            throw std::invalid_argument("velkora: a * b of " + detail::shape(a.rows(), a.cols()) +
+                                        " and " + detail::shape(b.rows(), b.cols()));
+        }
+        return adopt([&] { return detail::reading(a.m_) * b.m_; });
+    }
+
+    // scalar * element, on either side.
+    friend Matrix operator*(const Matrix& a, double s) {
+        return adopt([&] { return detail::reading(a.m_) * s; });
+    }
+    friend Matrix operator*(double s, const Matrix& a) { return a * s; }
+
+    // Matrix times vector (v.size() == a.cols()): a one-column matrix.
+    friend Matrix operator*(const Matrix& a, const std::vector<double>& v) {
+        if (v.size() != static_cast<std::size_t>(a.cols())) {
+            throw std::invalid_argument("velkora: a * v of " + detail::shape(a.rows(), a.cols()) +
+                                        " and " + std::to_string(v.size()) + " values");
+        }
+        return adopt([&] { return detail::reading(a.m_) * v.data(); });
+    }
+
+    // Same shape and every element equal as doubles (0.0 equals -0.0, a NaN
+    // equals nothing). Matrices of different shapes are never equal.
+    friend bool operator==(const Matrix& a, const Matrix& b) {
+        return a.rows() == b.rows() && a.cols() == b.cols() && detail::reading(a.m_) == b.m_;
+    }
+    friend bool operator!=(const Matrix& a, const Matrix& b) { return !(a == b); }
+
+    // The transpose, every element copied bit for bit.
+    [[nodiscard]] Matrix transpose() const {
+        return adopt([&] { return detail::reading(m_).Transp(); });
+    }
+
+    // The module's matrix, for code that uses CMatrix directly. It owns its
+    // storage (it holds none when this is 0 x 0 from the default constructor
+    // or a move) and lives as long as this Matrix is neither changed nor
+    // moved from. It may be the right operand of CMatrix's operators. The
+    // module's members need a modifiable matrix: copy it first,
+    //     CMatrix c = m.core();   // copying an owner copies the elements:
+    //                             // c owns them and releases them
+    // and keep the hand-over rule for what they return: results do not own
+    // their storage, so assign each to an empty CMatrix (CMatrix p; p = c * c;).
+    const CMatrix& core() const noexcept { return m_; }
+
+private:
+    // New storage for rows x cols, elements not set.
+    void allocate(int rows, int cols) {
+        // Create on an empty matrix; a failure leaves it holding nothing.
+        detail::guarded([&] { m_.Create(cols, rows, true); });
+    }
+
+    // A Matrix owning the module's result. The result does not own its
+    // storage; assigning it to the empty m_ makes m_ the owner, and nothing
+    // can fail between the result's arrival and that assignment.
+    template <class Call>
+    static Matrix adopt(Call&& call) {
+        Matrix out;
+        detail::guarded([&] { out.m_ = call(); });
+        return out;
+    }
+
+    // This matrix gets other's storage and other gets this one's.
+    void take(Matrix& other) noexcept {
+        std::swap(m_.m_pData, other.m_.m_pData);
+        std::swap(m_.m_nCols, other.m_.m_nCols);
+        std::swap(m_.m_nRows, other.m_.m_nRows);
+        std::swap(m_.m_bOwner, other.m_.m_bOwner);
+    }
+
+    static void same_shape(const Matrix& a, const Matrix& b, const char* what) {
+        if (a.rows() != b.rows() || a.cols() != b.cols()) {
+            throw std::invalid_argument(std::string("velkora: ") + what + " of " +
+                                        detail::shape(a.rows(), a.cols()) + " and " +
+                                        detail::shape(b.rows(), b.cols()));
+        }
+    }
+
+    CMatrix m_;  // owns its storage, or holds none (m_pData null, 0 x 0)
+};
+
+// The determinant of a square matrix, as CMatrix::Det: 0.0 as soon as a pivot
+// is not above 1e-10 in absolute value; 1.0 for 0 x 0.
+[[nodiscard]] inline double det(const Matrix& a) {
+    if (a.rows() != a.cols()) {
+        throw std::invalid_argument("velkora::det of a " + detail::shape(a.rows(), a.cols()) +
+                                    " matrix");
+    }
+    return detail::guarded([&] { return detail::reading(a.core()).Det(); });
+}
+
+// The rank, as CMatrix::Rang: pivots above 1e-10 under complete pivoting.
+[[nodiscard]] inline int rank(const Matrix& a) {
+    return detail::guarded([&] { return detail::reading(a.core()).Rang(); });
+}
+
+// The solution x of a x = b, as CMatrix::Gauss: std::nullopt when a pivot,
+// the last one included, is not above 1e-10 in absolute value. a must be
+// square and b hold a.rows() values.
+[[nodiscard]] inline std::optional<std::vector<double>> solve(const Matrix& a,
+                                                              const std::vector<double>& b) {
+    if (a.rows() != a.cols()) {
+        throw std::invalid_argument("velkora::solve with a " + detail::shape(a.rows(), a.cols()) +
+                                    " matrix");
+    }
+    if (b.size() != static_cast<std::size_t>(a.rows())) {
+        throw std::invalid_argument("velkora::solve: " + std::to_string(b.size()) +
+                                    " right-hand values for " + std::to_string(a.rows()) + " rows");
+    }
+    const int n = a.rows();
+    std::vector<double> x(b.size());
+    double none = 0.0;  // Gauss returns the array it is given: never null here
+    double* out = n == 0 ? &none : x.data();
+    const bool solved = detail::guarded([&] {
+        // Gauss eliminates in place, so it works on copies owned here; both
+        // are released on every way out.
+        CMatrix system;
+        system = a.core();  // from an owner (or from nothing): owned
+        CMatrix rhs(1, n, true);
+        for (int i = 0; i < n; ++i) rhs.m_pData[i][0] = b[static_cast<std::size_t>(i)];
+        return system.Gauss(rhs, out) != nullptr;
+    });
+    if (!solved) return std::nullopt;
+    return x;
+}
+
+// A polynomial, coefficients highest power first (the layout of Mnkm and
+// Gorner): {2, 0, -1} is 2x^2 - 1.
+class Polynomial {
+public:
+    explicit Polynomial(std::vector<double> coefficients) : c_(std::move(coefficients)) {
+        detail::length(c_.size(), "coefficient list");
+    }
+
+    const std::vector<double>& coefficients() const noexcept { return c_; }
+
+    // The value at x by the module's Horner scheme (as Gorner): from 0.0,
+    // s = s * x + c for each coefficient in turn. No coefficients: 0.0.
+    double operator()(double x) const {
+        return Gorner(const_cast<double*>(c_.data()), x, static_cast<int>(c_.size()) - 1);
+    }
+
+private:
+    std::vector<double> c_;
+};
+
+// The least-squares polynomial of the given degree through the points
+// (x[k], y[k]), as Mnkm: std::nullopt when the normal equations are singular
+// (fewer than degree + 1 distinct abscissas, or a pivot not above 1e-10).
+// x and y of one length, at least degree + 1; degree >= 0.
+[[nodiscard]] inline std::optional<Polynomial> polyfit(const std::vector<double>& x,
+                                                       const std::vector<double>& y, int degree) {
+    if (degree < 0) {
+        throw std::invalid_argument("velkora::polyfit: negative degree " + std::to_string(degree));
+    }
+    if (x.size() != y.size()) {
+        throw std::invalid_argument("velkora::polyfit: " + std::to_string(x.size()) +
+                                    " abscissas, " + std::to_string(y.size()) + " ordinates");
+    }
+    const std::size_t terms = static_cast<std::size_t>(degree) + 1;
+    if (x.size() < terms) {
+        throw std::invalid_argument("velkora::polyfit: " + std::to_string(x.size()) +
+                                    " points cannot determine a polynomial of degree " +
+                                    std::to_string(degree));
+    }
+    const int n = detail::length(x.size(), "point list");
+    std::vector<double> c(terms);
+    // Mnkm only reads the points: ordinates first, then abscissas.
+    double* points[2] = {const_cast<double*>(y.data()), const_cast<double*>(x.data())};
+    const bool fitted =
+        detail::guarded([&] { return Mnkm(n, degree, points, c.data()) != nullptr; });
+    if (!fitted) return std::nullopt;
+    return Polynomial(std::move(c));
+}
+
+// The nearest int, halves toward zero (2.5 -> 2, -2.5 -> -2), as Round:
+// saturating beyond the int range, 0 for NaN.
+[[nodiscard]] inline int round_half_toward_zero(double x) { return Round(x); }
+
+}  // namespace velkora
+
+#endif  // VELKORA_MATRIX_HPP

@@ -1,0 +1,364 @@
+// velkora::Matrix and its free functions over the counting heap: every
+// intermediate of a chain is released, copies are independent, results are
+// the bits of the CMatrix calls, misuse is reported before any work, and the
+// allocation failure arrives as std::bad_alloc with nothing left allocated.
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <new>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Velkora.h"
+#include "counting_heap.h"
+#include "heap_fixture.h"
+#include "matrices.h"
+#include "velkora/matrix.hpp"
+
+namespace {
+
+using testmat::Bits;
+using testmat::Random;
+using testmat::Read;
+using testmat::Rows;
+using velkora::Matrix;
+
+using Layer = HeapChecked;
+
+// rows as a Matrix; cols tells the width when there are no rows.
+Matrix FromRows(const Rows& rows, int cols = 0) {
+    const int r = static_cast<int>(rows.size());
+    const int c = r == 0 ? cols : static_cast<int>(rows[0].size());
+    Matrix m(r, c);
+    for (int i = 0; i < r; ++i) {
+        for (int j = 0; j < c; ++j) m(i, j) = rows[i][j];
+    }
+    return m;
+}
+
+Rows ReadLayer(const Matrix& m) {
+    Rows rows(m.rows(), std::vector<double>(m.cols()));
+    for (int i = 0; i < m.rows(); ++i) {
+        for (int j = 0; j < m.cols(); ++j) rows[i][j] = m(i, j);
+    }
+    return rows;
+}
+
+// A CMatrix result kept by the hand-over rule, read out.
+Rows Kept(CMatrix result) {
+    CMatrix kept;
+    kept = result;
+    return Read(kept);
+}
+
+size_t Blocks(const Matrix& m) { return static_cast<size_t>(m.rows()) + 1; }
+
+TEST_F(Layer, ChainsReleaseEveryIntermediate) {
+    const Matrix a = FromRows(Random(3, 4, 1)), b = FromRows(Random(4, 2, 2));
+    const Matrix c = FromRows(Random(2, 3, 3)), d = FromRows(Random(3, 3, 4));
+    const std::vector<double> x = {-1, -0.5, 0, 0.5, 1, 1.5}, y = {3, 1, 0.5, 0.25, 1, 4};
+    testheap::Reset();
+    {
+        Matrix m = a * b * c + d;
+        Matrix t = (m - d).transpose() * 2.0 - 0.5 * m;
+        Matrix column = t * std::vector<double>{1, 2, 3};
+        // Only the three named results hold storage: every temporary of the
+        // chains, and every working copy of the functions below, is gone.
+        const double determinant = velkora::det(m * t - d);
+        const int r = velkora::rank(a.transpose() * a);
+        const auto solution = velkora::solve(m + d, {1, 2, 3});
+        const auto fit = velkora::polyfit(x, y, 2);
+        EXPECT_TRUE(std::isfinite(determinant));
+        EXPECT_EQ(r, 3);
+        EXPECT_TRUE(solution.has_value());
+        EXPECT_TRUE(fit.has_value());
+        EXPECT_EQ(testheap::Current().live, Blocks(m) + Blocks(t) + Blocks(column));
+    }
+    const testheap::Counts counts = testheap::Current();
+    EXPECT_GT(counts.obtained, 20u);
+    EXPECT_EQ(counts.released, counts.obtained);
+    EXPECT_EQ(counts.live, 0u);
+}
+
+TEST_F(Layer, CopiesAreIndependentAndMovesTakeTheStorage) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const Matrix a{{1, -0.0}, {nan, 4}}, b{{0.5, 2}, {3, -1}};
+    // With CMatrix, r = a + b; x = r; y = r; gave one storage two owners.
+    Matrix r = a + b;
+    Matrix x = r;
+    Matrix y;
+    y = r;
+    x(0, 0) = 100;
+    y(1, 1) = -100;
+    EXPECT_EQ(Bits(ReadLayer(r)), Bits(Rows{{1.5, 2}, {nan, 3}}));
+    EXPECT_EQ(x(1, 1), 3);
+    EXPECT_EQ(y(0, 0), 1.5);
+    EXPECT_NE(x.core().m_pData, r.core().m_pData);
+    EXPECT_NE(y.core().m_pData, r.core().m_pData);
+
+    // A copy keeps the bits: the signed zero and the NaN's payload.
+    Matrix copy(a);
+    EXPECT_EQ(Bits(ReadLayer(copy)), Bits(ReadLayer(a)));
+
+    // Assignment releases what the target held.
+    testheap::Reset();
+    {
+        Matrix target(5, 5);
+        target = r;
+        EXPECT_EQ(testheap::Current().live, Blocks(r));
+        Matrix& alias = target;
+        target = alias;
+        EXPECT_EQ(Bits(ReadLayer(target)), Bits(ReadLayer(r)));
+    }
+    EXPECT_EQ(testheap::Current().live, 0u);
+
+    // A move takes the storage without a request; the source is 0 x 0 and
+    // can be given a value again.
+    double** storage = r.core().m_pData;
+    testheap::Reset();
+    Matrix moved = std::move(r);
+    EXPECT_EQ(moved.core().m_pData, storage);
+    EXPECT_EQ(testheap::Current().requests, 0u);
+    EXPECT_EQ(r.rows(), 0);  // the moved-from state is promised: 0 x 0
+    EXPECT_EQ(r.cols(), 0);
+    EXPECT_EQ(r.core().m_pData, nullptr);
+    r = b;
+    EXPECT_EQ(r, b);
+
+    // std::swap and erasing from a vector, which leaked with CMatrix.
+    std::swap(x, y);
+    EXPECT_EQ(x(1, 1), -100);
+    EXPECT_EQ(y(0, 0), 100);
+    testheap::Reset();
+    {
+        std::vector<Matrix> list;
+        for (int k = 0; k < 4; ++k) list.push_back(b * static_cast<double>(k));
+        list.erase(list.begin() + 1);
+        EXPECT_EQ(list[1], b * 2.0);
+        EXPECT_EQ(testheap::Current().live, 3 * Blocks(b));
+    }
+    EXPECT_EQ(testheap::Current().live, 0u);
+}
+
+TEST_F(Layer, ElementsAreAddressedRowFirst) {
+    Matrix zeros(2, 3);
+    EXPECT_EQ(zeros.rows(), 2);
+    EXPECT_EQ(zeros.cols(), 3);
+    EXPECT_EQ(ReadLayer(zeros), (Rows{{0, 0, 0}, {0, 0, 0}}));
+    zeros(1, 2) = 5;
+    CMatrix core = zeros.core();
+    EXPECT_EQ(core.Get(2, 1), 5) << "row 1, column 2 is the core's column 2 of row 1";
+
+    const Matrix m{{1, 2, 3}, {4, 5, 6}};
+    EXPECT_EQ(m(1, 0), 4);
+    EXPECT_EQ(m.at(0, 2), 3);
+    EXPECT_EQ(m.transpose(), (Matrix{{1, 4}, {2, 5}, {3, 6}}));
+
+    // Different shapes are never equal, though the core compares only the
+    // elements both have (none, here).
+    EXPECT_FALSE(Matrix(0, 3) == Matrix(3, 0));
+    EXPECT_TRUE(Matrix(0, 3) != Matrix(3, 0));
+    EXPECT_TRUE(Matrix() == Matrix(0, 0));
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_TRUE((Matrix{{0.0}}) == (Matrix{{-0.0}}));
+    EXPECT_FALSE((Matrix{{nan}}) == (Matrix{{nan}}));
+}
+
+// The layer and the core on the same inputs, every result compared bit for
+// bit, over ordinary, degenerate and long shapes.
+TEST_F(Layer, ResultsAreTheBitsOfTheCoreCalls) {
+    struct Shape { int rows, cols; };
+    unsigned seed = 100;
+    for (Shape s : {Shape{0, 0}, Shape{1, 1}, Shape{3, 2}, Shape{2, 5}, Shape{4, 4}, Shape{0, 3},
+                    Shape{3, 0}, Shape{9, 9}, Shape{17, 6}}) {
+        SCOPED_TRACE(testmat::Shape(s.rows, s.cols));
+        const Matrix a = FromRows(Random(s.rows, s.cols, ++seed), s.cols);
+        const Matrix a2 = FromRows(Random(s.rows, s.cols, ++seed), s.cols);
+        const Matrix b = FromRows(Random(s.cols, s.rows, ++seed), s.rows);
+        const Matrix sq = FromRows(Random(s.rows, s.rows, ++seed), s.rows);
+        const Rows rsq = ReadLayer(sq);
+        std::vector<double> v(s.cols), rhs(s.rows);
+        for (int k = 0; k < s.cols; ++k) v[k] = 0.375 * k - 1.0;
+        for (int k = 0; k < s.rows; ++k) rhs[k] = 1.0 / (k + 3);
+        // Copies of owners: the same elements, bit for bit, in the core's hands.
+        CMatrix ca = a.core(), ca2 = a2.core(), cb = b.core(), csq = sq.core();
+        const double scalar = -1.0 / 3.0;
+
+        EXPECT_EQ(Bits(ReadLayer(a + a2)), Bits(Kept(ca + ca2)));
+        EXPECT_EQ(Bits(ReadLayer(a - a2)), Bits(Kept(ca - ca2)));
+        EXPECT_EQ(Bits(ReadLayer(a * b)), Bits(Kept(ca * cb)));
+        EXPECT_EQ(Bits(ReadLayer(a * scalar)), Bits(Kept(ca * scalar)));
+        EXPECT_EQ(Bits(ReadLayer(scalar * a)), Bits(Kept(ca * scalar)));
+        EXPECT_EQ(Bits(ReadLayer(a * 0)), Bits(Kept(ca * 0.0)));
+        EXPECT_EQ(Bits(ReadLayer(a * v)), Bits(Kept(ca * static_cast<const double*>(v.data()))));
+        EXPECT_EQ(Bits(ReadLayer(a.transpose())), Bits(Kept(ca.Transp())));
+        EXPECT_EQ(a == a2, ca == ca2);
+        EXPECT_TRUE(a == Matrix(a));
+        EXPECT_EQ(Bits(velkora::det(sq)), Bits(csq.Det()));
+        EXPECT_EQ(velkora::rank(a), ca.Rang());
+
+        std::optional<std::vector<double>> x = velkora::solve(sq, rhs);
+        CMatrix crhs(1, s.rows, true);
+        for (int k = 0; k < s.rows; ++k) crhs.Init(0, k, rhs[k]);
+        std::vector<double> cx(s.rows + 1, 0.0);
+        const bool solved = csq.Gauss(crhs, cx.data()) != nullptr;
+        cx.pop_back();
+        ASSERT_EQ(x.has_value(), solved);
+        if (solved) {
+            EXPECT_EQ(Bits(*x), Bits(cx));
+        }
+        EXPECT_EQ(Bits(ReadLayer(sq)), Bits(rsq)) << "solve changed its matrix";
+    }
+}
+
+TEST_F(Layer, SingularCasesAreValuesAsInTheCore) {
+    const Matrix singular{{1, 2}, {2, 4}}, tiny{{1e-11, 0}, {0, 1e-11}};
+    EXPECT_EQ(velkora::det(singular), 0.0);
+    EXPECT_EQ(velkora::rank(singular), 1);
+    EXPECT_FALSE(velkora::solve(singular, {1, 2}).has_value());
+    EXPECT_FALSE(velkora::solve(tiny, {1, 1}).has_value()) << "the threshold is absolute";
+    EXPECT_EQ(velkora::rank(tiny), 0);
+    EXPECT_EQ(velkora::det(Matrix()), 1.0);
+    EXPECT_EQ(velkora::solve(Matrix(), {}), std::vector<double>{});
+    EXPECT_FALSE(velkora::polyfit({1, 1, 1}, {1, 2, 3}, 1).has_value()) << "one abscissa";
+}
+
+TEST_F(Layer, FitsEvaluationAndRoundingAreTheCoresBits) {
+    std::vector<double> x(25), y(25);
+    for (int k = 0; k < 25; ++k) {
+        x[k] = 0.08 * k - 1.0;
+        y[k] = std::exp(x[k]) - 0.3 * k;
+    }
+    const double special[] = {0.3, -2.75, 0.0, -0.0, 1e300, std::numeric_limits<double>::infinity(),
+                              std::numeric_limits<double>::quiet_NaN()};
+    for (int degree : {0, 1, 4}) {
+        SCOPED_TRACE("degree " + std::to_string(degree));
+        const std::optional<velkora::Polynomial> fit = velkora::polyfit(x, y, degree);
+        std::vector<double> c(degree + 1);
+        double* points[2] = {y.data(), x.data()};
+        ASSERT_NE(Mnkm(25, degree, points, c.data()), nullptr);
+        ASSERT_TRUE(fit.has_value());
+        EXPECT_EQ(Bits(fit->coefficients()), Bits(c));
+        for (double at : special) {
+            EXPECT_EQ(Bits((*fit)(at)), Bits(Gorner(c.data(), at, degree)));
+        }
+    }
+    EXPECT_EQ(Bits(velkora::Polynomial({})(2.0)), Bits(0.0));
+    EXPECT_EQ(velkora::Polynomial({2, 0, -1})(3.0), 17.0);
+    for (double v : {2.5, -2.5, 2.6, -0.5, 1e300, -1e300, std::numeric_limits<double>::quiet_NaN()}) {
+        EXPECT_EQ(velkora::round_half_toward_zero(v), Round(v)) << v;
+    }
+}
+
+// Each misuse the core leaves to its callers, reported by the layer before
+// anything is requested from the heap.
+TEST_F(Layer, MisuseGivesItsExceptionBeforeAnyWork) {
+    enum Kind { kInvalid, kRange };
+    const Matrix m23(2, 3), m32(3, 2), m33(3, 3), m11(1, 1), empty;
+    struct Case { const char* name; std::function<void()> run; Kind kind; };
+    const Case cases[] = {
+        {"negative row count", [] { Matrix m(-1, 2); }, kInvalid},
+        {"negative column count", [] { Matrix m(2, -1); }, kInvalid},
+        {"ragged rows", [] { Matrix m{{1, 2}, {3}}; }, kInvalid},
+        {"sum of different shapes", [&] { (void)(m23 + m32); }, kInvalid},
+        {"difference of different shapes", [&] { (void)(m23 - m32); }, kInvalid},
+        {"product of mismatched factors", [&] { (void)(m23 * m23); }, kInvalid},
+        {"vector of the wrong length", [&] { (void)(m23 * std::vector<double>{1, 2}); }, kInvalid},
+        {"determinant of a non-square matrix", [&] { (void)velkora::det(m23); }, kInvalid},
+        {"solve with a non-square matrix", [&] { (void)velkora::solve(m23, {1, 2}); }, kInvalid},
+        {"solve with too few right-hand values", [&] { (void)velkora::solve(m33, {1, 2}); }, kInvalid},
+        {"solve with too many right-hand values", [&] { (void)velkora::solve(m11, {1, 2}); }, kInvalid},
+        {"negative degree", [] { (void)velkora::polyfit({1, 2}, {1, 2}, -1); }, kInvalid},
+        {"abscissas and ordinates of different lengths", [] { (void)velkora::polyfit({1, 2, 3}, {1, 2}, 1); }, kInvalid},
+        {"fewer points than degree + 1", [] { (void)velkora::polyfit({1, 2, 3}, {1, 2, 3}, 3); }, kInvalid},
+        {"row below the matrix", [&] { (void)m23.at(2, 0); }, kRange},
+        {"column right of the matrix", [&] { (void)m23.at(0, 3); }, kRange},
+        {"negative row", [&] { (void)m23.at(-1, 0); }, kRange},
+        {"negative column", [&] { (void)m23.at(0, -1); }, kRange},
+        {"any index of an empty matrix", [&] { (void)empty.at(0, 0); }, kRange},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testheap::Reset();
+        int invalid = 0, range = 0;
+        try {
+            c.run();
+        } catch (const std::invalid_argument& e) {
+            ++invalid;
+            EXPECT_NE(std::string(e.what()).find("velkora"), std::string::npos) << e.what();
+        } catch (const std::out_of_range& e) {
+            ++range;
+            EXPECT_NE(std::string(e.what()).find("velkora"), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(invalid, c.kind == kInvalid ? 1 : 0);
+        EXPECT_EQ(range, c.kind == kRange ? 1 : 0);
+        EXPECT_EQ(testheap::Current().requests, 0u);
+    }
+}
+
+// Chained expressions with each of their allocations failing in turn: the
+// failure is the library's own std::bad_alloc with the module's text, nothing
+// obtained stays allocated, and the operands are as they were.
+TEST_F(Layer, AllocationFailureIsABadAllocAndLeavesNothingAllocated) {
+    const Matrix a = FromRows(Random(3, 4, 7)), b = FromRows(Random(4, 3, 8));
+    const Matrix c = FromRows(Random(3, 3, 9)), d = FromRows(Random(3, 3, 10));
+    const std::vector<double> x = {0, 0.5, 1, 1.5, 2, 2.5}, y = {1, 0, 2, 1, 3, 2};
+    const auto snapshot = [&] {
+        std::vector<std::uint64_t> bits;
+        for (const Matrix* m : {&a, &b, &c, &d}) {
+            const std::vector<std::uint64_t> part = Bits(ReadLayer(*m));
+            bits.insert(bits.end(), part.begin(), part.end());
+        }
+        for (const auto* v : {&x, &y}) {
+            const std::vector<std::uint64_t> part = Bits(*v);
+            bits.insert(bits.end(), part.begin(), part.end());
+        }
+        return bits;
+    };
+    const std::vector<std::uint64_t> before = snapshot();
+
+    struct Expression { const char* name; std::function<void()> run; size_t requests; };
+    const Expression expressions[] = {
+        // Each product, sum and transpose: a row table and one block per row.
+        {"(a * b * c + d).transpose() * 2", [&] { Matrix r = (a * b * c + d).transpose() * 2.0; }, 4 * 5},
+        {"det(a * b - d)", [&] { (void)velkora::det(a * b - d); }, 3 * 4},
+        {"solve(a * b + d, v)", [&] { (void)velkora::solve(a * b + d, {1, 2, 3}); }, 0},
+        {"rank(a.transpose() * a)", [&] { (void)velkora::rank(a.transpose() * a); }, 0},
+        {"polyfit(x, y, 3)(0.5)", [&] { (void)velkora::polyfit(x, y, 3).value()(0.5); }, 0},
+        // The list copies a, b and c, the vector copies the list, erasing
+        // moves, and kept is one more copy of c.
+        {"copies in a vector", [&] {
+             std::vector<Matrix> list{a, b, c};
+             list.erase(list.begin());
+             Matrix kept = list.back();
+         }, 2 * (4 + 5 + 4) + 4},
+        {"Matrix(3, 4) and an initializer list", [] { Matrix m(3, 4), n{{1, 2}, {3, 4}}; }, 4 + 3},
+    };
+    for (const Expression& e : expressions) {
+        SCOPED_TRACE(e.name);
+        const size_t requests = ExpectCleanFailures<velkora::allocation_failure>(
+            [&] {
+                try {
+                    e.run();
+                } catch (const std::bad_alloc& failure) {
+                    EXPECT_NE(dynamic_cast<const velkora::allocation_failure*>(&failure), nullptr);
+                    EXPECT_STREQ(failure.what(), "There is no memory !!!");
+                    throw;
+                }
+            },
+            [&] { EXPECT_EQ(snapshot(), before) << "an operand changed"; });
+        if (e.requests != 0) {
+            EXPECT_EQ(requests, e.requests);
+        } else {
+            EXPECT_GE(requests, 5u);
+        }
+    }
+}
+
+}  // namespace
