@@ -95,6 +95,14 @@ void WriteReport(std::FILE* out, const std::string& source, const DataSet& set,
         std::fprintf(out, "x^%-4d %24s %24s\n", degree - j, Format(a.coefficients[j]).c_str(),
                      Format(a.standardErrors[j]).c_str());
     }
+    bool undefined = false;
+    for (const auto& se : a.standardErrors) undefined = undefined || !se;
+    if (a.freedom == 0) {
+        std::fprintf(out, "(no standard errors without a degree of freedom)\n");
+    } else if (undefined) {
+        std::fprintf(out, "(undefined: the computed inverse of the normal matrix has a negative "
+                     "or no diagonal element there, a sign that rounding swamped it)\n");
+    }
     std::fprintf(out, "\n%-28s %s\n", "residual standard deviation", Format(a.residualSd).c_str());
     std::fprintf(out, "%-28s %zu\n", "degrees of freedom", a.freedom);
     std::fprintf(out, "%-28s %s\n", "R-squared", Format(a.rSquared).c_str());
