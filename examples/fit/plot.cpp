@@ -87,6 +87,19 @@ std::vector<double> Ticks(const Axis& axis, double step) {
     return ticks;
 }
 
+// The significant digits that tell the ticks of an axis apart: from the
+// largest tick's magnitude down to the step's, so that the labels of one axis
+// share a style (5e+05, 1e+06, 1.5e+06 rather than 500000, 1e+06).
+int TickDigits(const Axis& axis, double step) {
+    const double largest = std::max(std::fabs(axis.low), std::fabs(axis.high));
+    if (!(largest > 0) || !(step > 0)) return 6;
+    const double magnitude = std::floor(std::log10(largest));
+    double digits = magnitude - std::floor(std::log10(step)) + 1;
+    // Below a million, whole numbers keep all their digits (160, not 1.6e+02).
+    if (magnitude < 6) digits = std::max(digits, magnitude + 1);
+    return static_cast<int>(std::clamp(digits, 1.0, 15.0));
+}
+
 // One panel of the picture: a frame at (left, top) of the plot width and the
 // given height, with its own vertical axis.
 struct Panel {
@@ -101,17 +114,19 @@ struct Panel {
             << "\" width=\"" << plotW << "\" height=\"" << height << "\"/></clipPath>\n"
             << "<rect x=\"" << kLeft << "\" y=\"" << top << "\" width=\"" << plotW
             << "\" height=\"" << height << "\" fill=\"none\" stroke=\"black\"/>\n";
-        for (double v : Ticks(ax, TickStep(ax.high - ax.low))) {
+        const double xStep = TickStep(ax.high - ax.low), yStep = TickStep(ay.high - ay.low);
+        const int xDigits = TickDigits(ax, xStep), yDigits = TickDigits(ay, yStep);
+        for (double v : Ticks(ax, xStep)) {
             out << "<line x1=\"" << X(v) << "\" y1=\"" << top + height << "\" x2=\"" << X(v)
                 << "\" y2=\"" << top + height + 6 << "\" stroke=\"black\"/>"
                 << "<text x=\"" << X(v) << "\" y=\"" << top + height + 20
-                << "\" text-anchor=\"middle\">" << Number(v) << "</text>\n";
+                << "\" text-anchor=\"middle\">" << Number(v, xDigits) << "</text>\n";
         }
-        for (double v : Ticks(ay, TickStep(ay.high - ay.low))) {
+        for (double v : Ticks(ay, yStep)) {
             out << "<line x1=\"" << kLeft - 6 << "\" y1=\"" << Y(v) << "\" x2=\"" << kLeft
                 << "\" y2=\"" << Y(v) << "\" stroke=\"black\"/>"
                 << "<text x=\"" << kLeft - 9 << "\" y=\"" << Y(v) + 4
-                << "\" text-anchor=\"end\">" << Number(v) << "</text>\n";
+                << "\" text-anchor=\"end\">" << Number(v, yDigits) << "</text>\n";
         }
         const double middle = top + height / 2;
         out << "<text x=\"22\" y=\"" << middle << "\" text-anchor=\"middle\" transform=\"rotate(-90 22 "
