@@ -1,5 +1,5 @@
 # Runs a program and checks its exit status and what it printed. Run as
-#   cmake -DPROGRAM=... [-DEMULATOR=wine] [-DARGS=a@@b] [-DINPUT=file] [-DWORKDIR=dir]
+#   cmake -DNAME=test -DPROGRAM=... [-DEMULATOR=wine] [-DARGS=a@@b] [-DINPUT=file] [-DWORKDIR=dir]
 #         [-DEXIT=0|nonzero|N] [-DOUTPUT=regex@@regex] [-DERROR=regex]
 #         [-DEXPECTED_OUTPUT=file] [-DOUTPUT_LACKS=regex] [-DNO_OUTPUT=ON] [-DNO_ERROR=ON]
 #         [-DSTDOUT=file] [-DCLOSED_PIPE=ON]
@@ -7,6 +7,7 @@
 #         [-DCHECK_FORMAT=check_format [-DOUTPUT_FORMAT=json|xml] [-DFILE_FORMAT=json|xml]]
 #         -P run_program.cmake
 # Lists are separated by @@, since a test command splits arguments at ';'.
+#   NAME          the test's name, for the files it leaves to look at
 #   OUTPUT        regexes that must each match standard output
 #   ERROR         a regex that must match standard error
 #   EXPECTED_OUTPUT  a file that standard output must equal (line ends aside)
@@ -91,8 +92,7 @@ endif()
 if(DEFINED EXPECTED_OUTPUT)
   file(READ ${EXPECTED_OUTPUT} expected)
   if(NOT out STREQUAL expected)
-    get_filename_component(stem ${EXPECTED_OUTPUT} NAME)
-    set(actual ${CMAKE_CURRENT_BINARY_DIR}/${stem}.actual)
+    set(actual ${CMAKE_CURRENT_BINARY_DIR}/${NAME}_output.actual)
     file(WRITE ${actual} "${out}")
     message(FATAL_ERROR "standard output differs from ${EXPECTED_OUTPUT}; it is in ${actual}\n"
             "(diff -u ${EXPECTED_OUTPUT} ${actual})")
@@ -107,8 +107,7 @@ function(check_format kind path)
   endif()
 endfunction()
 if(DEFINED OUTPUT_FORMAT)
-  get_filename_component(stem ${PROGRAM} NAME_WE)
-  set(saved ${CMAKE_CURRENT_BINARY_DIR}/${stem}_output.${OUTPUT_FORMAT})
+  set(saved ${CMAKE_CURRENT_BINARY_DIR}/${NAME}_output.${OUTPUT_FORMAT})
   file(WRITE ${saved} "${out}")
   check_format(${OUTPUT_FORMAT} ${saved})
 endif()
