@@ -3,14 +3,20 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <sstream>
 
 #include "Velkora.h"
 
 namespace {
 
-constexpr double kWidth = 800, kHeight = 500;
-constexpr double kLeft = 90, kRight = 30, kTop = 50, kBottom = 60;
+constexpr double kWidth = 800;
+constexpr double kLeft = 90, kRight = 30;
+constexpr double kTitleLine = 18;
+constexpr double kFitHeight = 330, kResidualHeight = 130, kGap = 50, kBottom = 60;
 constexpr int kCurveSamples = 400;
+constexpr double kCell = 2;        // side of a pixel cell for large data, in px
+constexpr int kShades = 4;           // shades of a cell by how many points it holds
+constexpr size_t kTitleChars = 100;  // characters of the title's lines
 
 std::string Number(double v, int digits = 6) {
     char buffer[64];
@@ -56,6 +62,18 @@ struct Axis {
     }
 };
 
+Axis Range(const std::vector<double>& a, const std::vector<double>& b = {}) {
+    Axis axis{a[0], a[0]};
+    for (const auto* values : {&a, &b}) {
+        for (double v : *values) {
+            axis.low = std::min(axis.low, v);
+            axis.high = std::max(axis.high, v);
+        }
+    }
+    axis.Widen();
+    return axis;
+}
+
 // The multiples of step inside the axis, at most a few dozen of them; each is
 // computed from its index, so no rounding piles up along the axis.
 std::vector<double> Ticks(const Axis& axis, double step) {
@@ -69,85 +87,206 @@ std::vector<double> Ticks(const Axis& axis, double step) {
     return ticks;
 }
 
+// The significant digits that tell the ticks of an axis apart: from the
+// largest tick's magnitude down to the step's, so that the labels of one axis
+// share a style (5e+05, 1e+06, 1.5e+06 rather than 500000, 1e+06).
+int TickDigits(const Axis& axis, double step) {
+    const double largest = std::max(std::fabs(axis.low), std::fabs(axis.high));
+    if (!(largest > 0) || !(step > 0)) return 6;
+    const double magnitude = std::floor(std::log10(largest));
+    double digits = magnitude - std::floor(std::log10(step)) + 1;
+    // Below a million, whole numbers keep all their digits (160, not 1.6e+02).
+    if (magnitude < 6) digits = std::max(digits, magnitude + 1);
+    return static_cast<int>(std::clamp(digits, 1.0, 15.0));
+}
+
+// One panel of the picture: a frame at (left, top) of the plot width and the
+// given height, with its own vertical axis.
+struct Panel {
+    Axis ax, ay;
+    double top, height;
+    double plotW = kWidth - kLeft - kRight;
+    double X(double v) const { return kLeft + (v - ax.low) / (ax.high - ax.low) * plotW; }
+    double Y(double v) const { return top + (ay.high - v) / (ay.high - ay.low) * height; }
+
+    void Frame(std::ostream& out, const std::string& id, const std::string& yLabel) const {
+        out << "<clipPath id=\"" << id << "\"><rect x=\"" << kLeft << "\" y=\"" << top
+            << "\" width=\"" << plotW << "\" height=\"" << height << "\"/></clipPath>\n"
+            << "<rect x=\"" << kLeft << "\" y=\"" << top << "\" width=\"" << plotW
+            << "\" height=\"" << height << "\" fill=\"none\" stroke=\"black\"/>\n";
+        const double xStep = TickStep(ax.high - ax.low), yStep = TickStep(ay.high - ay.low);
+        const int xDigits = TickDigits(ax, xStep), yDigits = TickDigits(ay, yStep);
+        for (double v : Ticks(ax, xStep)) {
+            out << "<line x1=\"" << X(v) << "\" y1=\"" << top + height << "\" x2=\"" << X(v)
+                << "\" y2=\"" << top + height + 6 << "\" stroke=\"black\"/>"
+                << "<text x=\"" << X(v) << "\" y=\"" << top + height + 20
+                << "\" text-anchor=\"middle\">" << Number(v, xDigits) << "</text>\n";
+        }
+        for (double v : Ticks(ay, yStep)) {
+            out << "<line x1=\"" << kLeft - 6 << "\" y1=\"" << Y(v) << "\" x2=\"" << kLeft
+                << "\" y2=\"" << Y(v) << "\" stroke=\"black\"/>"
+                << "<text x=\"" << kLeft - 9 << "\" y=\"" << Y(v) + 4
+                << "\" text-anchor=\"end\">" << Number(v, yDigits) << "</text>\n";
+        }
+        const double middle = top + height / 2;
+        out << "<text x=\"22\" y=\"" << middle << "\" text-anchor=\"middle\" transform=\"rotate(-90 22 "
+            << middle << ")\">" << Escape(yLabel) << "</text>\n";
+    }
+
+    // One mark per point, or for many points the cells of kCell px they
+    // occupy, shaded by how many they hold, each column's runs of cells of
+    // one shade merged into one rectangle.
+    void Points(std::ostream& out, const std::vector<double>& x, const std::vector<double>& y,
+                const std::string& colour) const {
+        if (x.size() <= kPointMarkLimit) {
+            for (size_t k = 0; k < x.size(); ++k) {
+                out << "<circle cx=\"" << X(x[k]) << "\" cy=\"" << Y(y[k])
+                    << "\" r=\"3\" fill=\"" << colour << "\"/>\n";
+            }
+            return;
+        }
+        const int columns = static_cast<int>(std::ceil(plotW / kCell));
+        const int rows = static_cast<int>(std::ceil(height / kCell));
+        std::vector<unsigned> count(static_cast<size_t>(columns) * rows, 0);
+        unsigned most = 0;
+        for (size_t k = 0; k < x.size(); ++k) {
+            const int c = std::clamp(static_cast<int>((X(x[k]) - kLeft) / kCell), 0, columns - 1);
+            const int r = std::clamp(static_cast<int>((Y(y[k]) - top) / kCell), 0, rows - 1);
+            most = std::max(most, ++count[static_cast<size_t>(c) * rows + r]);
+        }
+        // Four shades by the logarithm of the count, so that the dense core
+        // and a lone outlier both show.
+        auto shade = [&](unsigned n) {
+            if (n == 0) return 0;
+            if (most <= 1) return kShades;
+            const double share = std::log(static_cast<double>(n)) / std::log(static_cast<double>(most));
+            return 1 + std::min(kShades - 1, static_cast<int>(share * kShades));
+        };
+        // One path per shade, a run of cells a rectangle of it.
+        std::vector<std::ostringstream> paths(kShades + 1);
+        for (int c = 0; c < columns; ++c) {
+            const unsigned* column = &count[static_cast<size_t>(c) * rows];
+            for (int r = 0; r < rows;) {
+                const int level = shade(column[r]);
+                int end = r + 1;
+                while (end < rows && shade(column[end]) == level) ++end;
+                if (level > 0) {
+                    paths[level] << "M" << kLeft + c * kCell << " " << top + r * kCell << "h"
+                                 << kCell << "v" << (end - r) * kCell << "h-" << kCell << "z";
+                }
+                r = end;
+            }
+        }
+        for (int level = 1; level <= kShades; ++level) {
+            const std::string d = paths[level].str();
+            if (d.empty()) continue;
+            out << "<path fill=\"" << colour << "\" fill-opacity=\""
+                << static_cast<double>(level) / kShades << "\" d=\"" << d << "\"/>\n";
+        }
+    }
+};
+
 }  // namespace
 
-std::string PolynomialText(const std::vector<double>& coefficients) {
-    std::string text = "y =";
+std::vector<std::string> PolynomialLines(const std::vector<double>& coefficients, int digits,
+                                         size_t width) {
+    std::vector<std::string> terms;
     const int degree = static_cast<int>(coefficients.size()) - 1;
     for (int j = 0; j <= degree; ++j) {
         const double c = coefficients[j];
         const int power = degree - j;
-        if (j == 0) {
-            text += " " + Number(c);
-        } else {
-            text += c < 0 ? " - " : " + ";
-            text += Number(std::fabs(c));
-        }
-        if (power >= 1) text += " x";
-        if (power >= 2) text += "^" + std::to_string(power);
+        std::string term = j == 0 ? "y = " + Number(c, digits)
+                                  : std::string(c < 0 ? "- " : "+ ") + Number(std::fabs(c), digits);
+        if (power >= 1) term += " x";
+        if (power >= 2) term += "^" + std::to_string(power);
+        terms.push_back(term);
     }
-    return text;
+    std::vector<std::string> lines(1);
+    for (const std::string& term : terms) {
+        if (!lines.back().empty() && lines.back().size() + 1 + term.size() > width) {
+            lines.emplace_back();
+        }
+        if (!lines.back().empty()) lines.back() += " ";
+        lines.back() += term;
+    }
+    return lines;
 }
 
-void WritePlot(std::ostream& out, const std::vector<double>& x, const std::vector<double>& y,
-               std::vector<double> coefficients, const std::string& title) {
-    const int degree = static_cast<int>(coefficients.size()) - 1;
-    Axis ax{*std::min_element(x.begin(), x.end()), *std::max_element(x.begin(), x.end())};
-    ax.Widen();
-    std::vector<double> cx(kCurveSamples + 1), cy(kCurveSamples + 1);
-    double ylow = *std::min_element(y.begin(), y.end());
-    double yhigh = *std::max_element(y.begin(), y.end());
-    for (int i = 0; i <= kCurveSamples; ++i) {
-        cx[i] = ax.low + (ax.high - ax.low) * i / kCurveSamples;
-        cy[i] = Gorner(coefficients.data(), cx[i], degree);
-        if (std::isfinite(cy[i])) {
-            ylow = std::min(ylow, cy[i]);
-            yhigh = std::max(yhigh, cy[i]);
-        }
-    }
-    Axis ay{ylow, yhigh};
-    ay.Widen();
+std::string PlotSvg(const std::vector<double>& x, const std::vector<double>& y,
+                    const Analysis& analysis, const std::string& title,
+                    const std::string& note) {
+    const std::vector<std::string> polynomial =
+        PolynomialLines(analysis.coefficients, 4, kTitleChars);
+    // Baselines: the title, the polynomial's lines, the note, the legend.
+    const double lines = static_cast<double>(polynomial.size());
+    const double noteY = 24 + kTitleLine * (lines + 1);
+    const double ly = noteY + (note.empty() ? 0 : kTitleLine) + 4;
+    const double fitTop = ly + 12;
+    const double residualTop = fitTop + kFitHeight + kGap;
+    const double height = residualTop + kResidualHeight + kBottom;
 
-    const double plotW = kWidth - kLeft - kRight, plotH = kHeight - kTop - kBottom;
-    auto px = [&](double v) { return kLeft + (v - ax.low) / (ax.high - ax.low) * plotW; };
-    auto py = [&](double v) { return kTop + (ay.high - v) / (ay.high - ay.low) * plotH; };
+    Panel fit{Range(x), Range(y, analysis.fitted), fitTop, kFitHeight};
+    Panel residual{fit.ax, Range(analysis.residuals, {0.0}), residualTop, kResidualHeight};
 
+    std::ostringstream out;
     out << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << kWidth << "\" height=\""
-        << kHeight << "\" viewBox=\"0 0 " << kWidth << " " << kHeight
+        << height << "\" viewBox=\"0 0 " << kWidth << " " << height
         << "\" font-family=\"sans-serif\" font-size=\"12\">\n"
         << "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n"
-        << "<text x=\"" << kWidth / 2 << "\" y=\"28\" text-anchor=\"middle\" font-size=\"15\">"
-        << Escape(title) << "</text>\n"
-        << "<rect x=\"" << kLeft << "\" y=\"" << kTop << "\" width=\"" << plotW << "\" height=\""
-        << plotH << "\" fill=\"none\" stroke=\"black\"/>\n";
-
-    const double xstep = TickStep(ax.high - ax.low);
-    for (double v : Ticks(ax, xstep)) {
-        out << "<line x1=\"" << px(v) << "\" y1=\"" << kTop + plotH << "\" x2=\"" << px(v)
-            << "\" y2=\"" << kTop + plotH + 6 << "\" stroke=\"black\"/>"
-            << "<text x=\"" << px(v) << "\" y=\"" << kTop + plotH + 20
-            << "\" text-anchor=\"middle\">" << Number(v) << "</text>\n";
+        << "<text x=\"" << kWidth / 2 << "\" y=\"24\" text-anchor=\"middle\" font-size=\"15\">"
+        << Escape(title) << "</text>\n";
+    for (size_t i = 0; i < polynomial.size(); ++i) {
+        out << "<text x=\"" << kWidth / 2 << "\" y=\"" << 24 + kTitleLine * (i + 1)
+            << "\" text-anchor=\"middle\" font-size=\"12\">" << Escape(polynomial[i])
+            << "</text>\n";
     }
-    const double ystep = TickStep(ay.high - ay.low);
-    for (double v : Ticks(ay, ystep)) {
-        out << "<line x1=\"" << kLeft - 6 << "\" y1=\"" << py(v) << "\" x2=\"" << kLeft
-            << "\" y2=\"" << py(v) << "\" stroke=\"black\"/>"
-            << "<text x=\"" << kLeft - 9 << "\" y=\"" << py(v) + 4
-            << "\" text-anchor=\"end\">" << Number(v) << "</text>\n";
-    }
-    out << "<text x=\"" << kLeft + plotW / 2 << "\" y=\"" << kHeight - 15
-        << "\" text-anchor=\"middle\">x</text>\n"
-        << "<text x=\"20\" y=\"" << kTop + plotH / 2 << "\" text-anchor=\"middle\" transform=\"rotate(-90 20 "
-        << kTop + plotH / 2 << ")\">y</text>\n";
 
+    // The legend, one row between the title and the frame, clear of the data.
+    const std::string shown =
+        std::to_string(x.size()) + " measured points" +
+        (x.size() > kPointMarkLimit ? " in 2 px cells, darker = more"
+                                    : "");
+    // Where the curve's entry starts: after the points' text, at about 6.5 px
+    // a character.
+    const double curveX = kLeft + 50 + 6.5 * static_cast<double>(shown.size());
+    out << "<g class=\"legend\">\n<circle cx=\"" << kLeft + 6 << "\" cy=\"" << ly - 4
+        << "\" r=\"3\" fill=\"#d62728\"/><text x=\"" << kLeft + 14 << "\" y=\"" << ly << "\">"
+        << Escape(shown) << "</text>\n<line x1=\"" << curveX << "\" y1=\"" << ly - 4
+        << "\" x2=\"" << curveX + 18 << "\" y2=\"" << ly - 4
+        << "\" stroke=\"#1f77b4\" stroke-width=\"2\"/><text x=\"" << curveX + 24
+        << "\" y=\"" << ly << "\">fitted polynomial of degree " << analysis.degree << "</text>\n</g>\n";
+    if (!note.empty()) {
+        out << "<text x=\"" << kWidth / 2 << "\" y=\"" << noteY
+            << "\" text-anchor=\"middle\" fill=\"#b00000\">" << Escape(note) << "</text>\n";
+    }
+
+    fit.Frame(out, "fit-area", "y");
+    out << "<g clip-path=\"url(#fit-area)\">\n";
+    fit.Points(out, x, y, "#d62728");
     out << "<polyline fill=\"none\" stroke=\"#1f77b4\" stroke-width=\"2\" points=\"";
+    const int degree = analysis.degree;
+    std::vector<double> coefficients = analysis.coefficients;
     for (int i = 0; i <= kCurveSamples; ++i) {
-        if (std::isfinite(cy[i])) out << px(cx[i]) << "," << py(cy[i]) << " ";
+        const double cx = fit.ax.low + (fit.ax.high - fit.ax.low) * i / kCurveSamples;
+        const double cy = Gorner(coefficients.data(), cx, degree);
+        // Far outside the frame the curve is clipped anyway; keeping its
+        // coordinates bounded keeps them printable.
+        if (std::isfinite(cy)) {
+            out << fit.X(cx) << "," << std::clamp(fit.Y(cy), -1e6, 1e6) << " ";
+        }
     }
-    out << "\"/>\n";
-    for (size_t k = 0; k < x.size(); ++k) {
-        out << "<circle cx=\"" << px(x[k]) << "\" cy=\"" << py(y[k])
-            << "\" r=\"3\" fill=\"#d62728\"/>\n";
-    }
-    out << "</svg>\n";
+    out << "\"/>\n</g>\n";
+
+    out << "<g class=\"residuals\">\n";
+    residual.Frame(out, "residual-area", "residual");
+    out << "<line x1=\"" << kLeft << "\" y1=\"" << residual.Y(0) << "\" x2=\""
+        << kLeft + residual.plotW << "\" y2=\"" << residual.Y(0)
+        << "\" stroke=\"#555\" stroke-dasharray=\"4 3\"/>\n"
+        << "<g clip-path=\"url(#residual-area)\">\n";
+    residual.Points(out, x, analysis.residuals, "#2ca02c");
+    out << "</g>\n</g>\n"
+        << "<text x=\"" << kLeft + residual.plotW / 2 << "\" y=\"" << height - 18
+        << "\" text-anchor=\"middle\">x</text>\n"
+        << "</svg>\n";
+    return out.str();
 }

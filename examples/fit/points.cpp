@@ -3,7 +3,9 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <map>
 #include <sstream>
+#include <utility>
 
 namespace {
 
@@ -25,29 +27,77 @@ bool ParseNumber(const std::string& text, size_t& pos, double& value) {
     return true;
 }
 
-void ReadCertified(const std::string& comment, DataSet& set) {
-    std::istringstream words(comment);
-    std::string name;
-    double value;
-    if (!(words >> name >> value)) return;
-    if (name == "certified_residual_sd:") {
-        set.certifiedResidualSd = value;
-    } else if (name.size() > 1 && name[0] == 'B' &&
-               name.find_first_not_of("0123456789", 1) == std::string::npos && name.size() < 5) {
-        set.certified[std::stoi(name.substr(1))] = value;
-    }
+// A finite number that is the whole of word.
+bool WholeNumber(const std::string& word, double& value) {
+    size_t pos = 0;
+    return ParseNumber(word, pos, value) && pos == word.size();
 }
+
+// The certified results as the header comments give them, gathered before
+// anything is known about whether the set is complete.
+struct Header {
+    std::optional<std::string> dataset;
+    std::optional<int> degree;
+    std::map<int, std::pair<double, double>> parameters;  // power -> estimate, deviation
+    std::optional<double> residualSd;
+    std::optional<double> rSquared;
+
+    void Read(const std::string& comment) {
+        std::istringstream words(comment);
+        std::string name, first, second;
+        if (!(words >> name >> first)) return;
+        double value = 0, deviation = 0;
+        if (name == "dataset:") {
+            dataset = first;
+        } else if (name == "degree:") {
+            if (WholeNumber(first, value) && value >= 0 && value <= 1000 &&
+                value == std::floor(value)) {
+                degree = static_cast<int>(value);
+            }
+        } else if (name == "certified_residual_sd:") {
+            if (WholeNumber(first, value)) residualSd = value;
+        } else if (name == "certified_r_squared:") {
+            if (WholeNumber(first, value)) rSquared = value;
+        } else if (name.size() > 1 && name.size() < 5 && name[0] == 'B' &&
+                   name.find_first_not_of("0123456789", 1) == std::string::npos &&
+                   (words >> second) && WholeNumber(first, value) &&
+                   WholeNumber(second, deviation)) {
+            parameters[std::stoi(name.substr(1))] = {value, deviation};
+        }
+    }
+
+    std::optional<Certified> Complete() const {
+        if (!dataset || !degree || !residualSd || !rSquared) return std::nullopt;
+        if (parameters.size() != static_cast<size_t>(*degree) + 1) return std::nullopt;
+        Certified c;
+        c.dataset = *dataset;
+        c.degree = *degree;
+        for (int k = 0; k <= *degree; ++k) {
+            auto it = parameters.find(k);
+            if (it == parameters.end()) return std::nullopt;
+            c.estimates.push_back(it->second.first);
+            c.standardErrors.push_back(it->second.second);
+        }
+        c.residualSd = *residualSd;
+        c.rSquared = *rSquared;
+        return c;
+    }
+};
 
 }  // namespace
 
 std::optional<DataSet> ReadPoints(std::istream& in, const std::string& source,
                                   std::string& error) {
     DataSet set;
+    Header header;
     std::string line;
     for (int number = 1; std::getline(in, line); ++number) {
         size_t hash = line.find('#');
         if (hash != std::string::npos) {
-            ReadCertified(line.substr(hash + 1), set);
+            // Only whole-line comments before the first point make the header.
+            if (set.x.empty() && Trim(line.substr(0, hash)).empty()) {
+                header.Read(line.substr(hash + 1));
+            }
             line.erase(hash);
         }
         const std::string text = Trim(line);
@@ -76,5 +126,6 @@ std::optional<DataSet> ReadPoints(std::istream& in, const std::string& source,
         error = source + ": read error";
         return std::nullopt;
     }
+    set.certified = header.Complete();
     return set;
 }

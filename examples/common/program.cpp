@@ -1,0 +1,77 @@
+#include "program.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+std::string Reason(int error) { return error != 0 ? std::strerror(error) : "write error"; }
+
+}  // namespace
+
+bool OpenInput(const std::string& path, std::ifstream& file, std::string& error) {
+    std::error_code code;
+    if (std::filesystem::is_directory(path, code)) {
+        error = "cannot open " + path + ": it is a directory";
+        return false;
+    }
+    errno = 0;
+    file.open(path, std::ios::binary);
+    if (!file) {
+        error = "cannot open " + path + ": " + (errno != 0 ? std::strerror(errno) : "not readable");
+        return false;
+    }
+    return true;
+}
+
+bool FinishOutput(std::FILE* stream, const std::string& name, std::string& error) {
+    // After a failed write the writers stop, so errno still holds its cause;
+    // otherwise the flush or the close gives it.
+    const bool failedBefore = std::ferror(stream) != 0;
+    int cause = failedBefore ? errno : 0;
+    errno = 0;
+    const bool flushed = std::fflush(stream) == 0;
+    if (!flushed && errno != 0) cause = errno;
+    errno = 0;
+    const bool closed = std::fclose(stream) == 0;
+    if (!closed && cause == 0) cause = errno;
+    if (failedBefore || !flushed || !closed) {
+        error = "cannot write " + name + ": " + Reason(cause);
+        return false;
+    }
+    return true;
+}
+
+bool WriteWholeFile(const std::string& path, const std::string& contents, std::string& error) {
+    errno = 0;
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) {
+        error = "cannot write " + path + ": " + Reason(errno);
+        return false;
+    }
+    errno = 0;
+    if (std::fwrite(contents.data(), 1, contents.size(), file) != contents.size()) {
+        const int cause = errno;
+        std::fclose(file);
+        error = "cannot write " + path + ": " + Reason(cause);
+        return false;
+    }
+    return FinishOutput(file, path, error);
+}
+
+int Fail(const char* program, const std::string& message, int status) {
+    std::fprintf(stderr, "%s: %s\n", program, message.c_str());
+    return status;
+}
+
+int PrintAll(const char* program, const std::string& text) {
+    std::fputs(text.c_str(), stdout);
+    std::string error;
+    return FinishOutput(stdout, "standard output", error) ? 0 : Fail(program, error);
+}
+
+std::string VersionLine(const char* program) {
+    return std::string(program) + " (Velkora " + VELKORA_VERSION + ")\n";
+}

@@ -1,0 +1,206 @@
+#include "report.h"
+
+#include <cmath>
+#include <optional>
+#include <vector>
+
+namespace {
+
+std::string Format(double v) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.15e", v);
+    return buffer;
+}
+
+std::string Format(const std::optional<double>& v) { return v ? Format(*v) : "undefined"; }
+
+// Reads back as the same double.
+std::string JsonNumber(double v) {
+    if (!std::isfinite(v)) return "null";
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.17g", v);
+    return buffer;
+}
+
+std::string JsonNumber(const std::optional<double>& v) { return v ? JsonNumber(*v) : "null"; }
+
+std::string JsonString(const std::string& s) {
+    std::string out = "\"";
+    for (unsigned char c : s) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c < 0x20) {
+            char buffer[8];
+            std::snprintf(buffer, sizeof buffer, "\\u%04x", c);
+            out += buffer;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out + "\"";
+}
+
+bool ListsPoints(const DataSet& set, bool listPoints) {
+    return listPoints || set.x.size() <= kPointTableLimit;
+}
+
+// The certified values, when the file is a NIST data set fitted at its own
+// degree.
+const Certified* CertifiedFor(const DataSet& set, const Analysis& a) {
+    return set.certified && set.certified->degree == a.degree ? &*set.certified : nullptr;
+}
+
+std::string Condition(double c) {
+    if (!std::isfinite(c)) return "infinite";
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.2g", c);
+    return buffer;
+}
+
+// "about 11 significant digits", "no significant digit".
+std::string DigitsText(int digits) {
+    if (digits <= 0) return "no significant digit";
+    return "about " + std::to_string(digits) + " significant digit" + (digits == 1 ? "" : "s");
+}
+
+}  // namespace
+
+std::string ConditionWarning(const Analysis& a) {
+    if (a.expectedDigits >= kTrustedDigits) return "";
+    const std::string expect =
+        std::isfinite(a.condition)
+            ? DigitsText(a.expectedDigits) + " of the coefficients can be trusted"
+            : "the normal matrix could not be inverted, so no digit of the coefficients can be "
+              "trusted";
+    return "warning: the normal equations of degree " + std::to_string(a.degree) +
+           " are badly conditioned (condition number " + Condition(a.condition) + "): " + expect +
+           ", even where the residuals look plausible; centre and scale the abscissas to "
+           "[-1, 1] or lower the degree";
+}
+
+std::string ConditionNote(const Analysis& a) {
+    if (a.expectedDigits >= kTrustedDigits) return "";
+    return "badly conditioned normal equations: " + DigitsText(a.expectedDigits) +
+           " of the coefficients to trust";
+}
+
+void WriteReport(std::FILE* out, const std::string& source, const DataSet& set,
+                 const Analysis& a, bool listPoints) {
+    const size_t n = set.x.size();
+    const int degree = a.degree;
+    std::fprintf(out, "%s: %zu points, polynomial of degree %d\n\n", source.c_str(), n, degree);
+    std::fprintf(out, "%-6s %24s %24s\n", "power", "estimate", "standard error");
+    for (int j = 0; j <= degree; ++j) {
+        std::fprintf(out, "x^%-4d %24s %24s\n", degree - j, Format(a.coefficients[j]).c_str(),
+                     Format(a.standardErrors[j]).c_str());
+    }
+    bool undefined = false;
+    for (const auto& se : a.standardErrors) undefined = undefined || !se;
+    if (a.freedom == 0) {
+        std::fprintf(out, "(no standard errors without a degree of freedom)\n");
+    } else if (undefined) {
+        std::fprintf(out, "(undefined: the computed inverse of the normal matrix has a negative "
+                     "or no diagonal element there, a sign that rounding swamped it)\n");
+    }
+    std::fprintf(out, "\n%-28s %s\n", "residual standard deviation", Format(a.residualSd).c_str());
+    std::fprintf(out, "%-28s %zu\n", "degrees of freedom", a.freedom);
+    std::fprintf(out, "%-28s %s\n", "R-squared", Format(a.rSquared).c_str());
+    std::fprintf(out, "%-28s %s (normal matrix scaled to a unit diagonal; %s to expect)\n",
+                 "condition number", Condition(a.condition).c_str(),
+                 DigitsText(a.expectedDigits).c_str());
+
+    if (const Certified* c = CertifiedFor(set, a)) {
+        std::fprintf(out, "\ncertified values of the NIST data set %s (digits: significant digits "
+                     "that agree with the fit)\n", c->dataset.c_str());
+        std::fprintf(out, "%-6s %24s %6s %24s %6s\n", "power", "estimate", "digits",
+                     "standard error", "digits");
+        for (int j = 0; j <= degree; ++j) {
+            const int power = degree - j;
+            const double se = a.standardErrors[j] ? *a.standardErrors[j] : NAN;
+            std::fprintf(out, "x^%-4d %24s %6d %24s %6d\n", power,
+                         Format(c->estimates[power]).c_str(),
+                         AgreeingDigits(a.coefficients[j], c->estimates[power]),
+                         Format(c->standardErrors[power]).c_str(),
+                         AgreeingDigits(se, c->standardErrors[power]));
+        }
+        std::fprintf(out, "%-28s %s %6d\n", "residual standard deviation",
+                     Format(c->residualSd).c_str(),
+                     AgreeingDigits(a.residualSd ? *a.residualSd : NAN, c->residualSd));
+        std::fprintf(out, "%-28s %s %6d\n", "R-squared", Format(c->rSquared).c_str(),
+                     AgreeingDigits(a.rSquared ? *a.rSquared : NAN, c->rSquared));
+    } else if (set.certified) {
+        std::fprintf(out, "\nthe certified values of the NIST data set %s are for degree %d, not "
+                     "shown at degree %d\n", set.certified->dataset.c_str(),
+                     set.certified->degree, degree);
+    }
+
+    if (!ListsPoints(set, listPoints)) {
+        std::fprintf(out, "\nthe table of the %zu points is left out above %zu points; --points "
+                     "prints it\n", n, kPointTableLimit);
+        return;
+    }
+    std::fprintf(out, "\n%24s %24s %24s %24s\n", "x", "measured", "fitted", "residual");
+    for (size_t k = 0; k < n && !std::ferror(out); ++k) {
+        std::fprintf(out, "%24s %24s %24s %24s\n", Format(set.x[k]).c_str(),
+                     Format(set.y[k]).c_str(), Format(a.fitted[k]).c_str(),
+                     Format(a.residuals[k]).c_str());
+    }
+}
+
+void WriteJson(std::FILE* out, const std::string& source, const DataSet& set, const Analysis& a,
+               bool listPoints) {
+    const int degree = a.degree;
+    const std::string warning = ConditionWarning(a);
+    std::fprintf(out, "{\n  \"source\": %s,\n  \"points\": %zu,\n  \"degree\": %d,\n",
+                 JsonString(source).c_str(), set.x.size(), degree);
+    std::fprintf(out, "  \"coefficients\": [\n");
+    for (int j = 0; j <= degree; ++j) {
+        std::fprintf(out, "    {\"power\": %d, \"estimate\": %s, \"standard_error\": %s}%s\n",
+                     degree - j, JsonNumber(a.coefficients[j]).c_str(),
+                     JsonNumber(a.standardErrors[j]).c_str(), j < degree ? "," : "");
+    }
+    std::fprintf(out, "  ],\n  \"residual_sd\": %s,\n  \"degrees_of_freedom\": %zu,\n"
+                 "  \"r_squared\": %s,\n  \"condition_number\": %s,\n  \"expected_digits\": %d,\n"
+                 "  \"warning\": %s,\n",
+                 JsonNumber(a.residualSd).c_str(), a.freedom, JsonNumber(a.rSquared).c_str(),
+                 JsonNumber(a.condition).c_str(), a.expectedDigits,
+                 warning.empty() ? "null" : JsonString(warning).c_str());
+
+    if (const Certified* c = CertifiedFor(set, a)) {
+        std::fprintf(out, "  \"certified\": {\n    \"dataset\": %s,\n    \"coefficients\": [\n",
+                     JsonString(c->dataset).c_str());
+        for (int j = 0; j <= degree; ++j) {
+            const int power = degree - j;
+            const double se = a.standardErrors[j] ? *a.standardErrors[j] : NAN;
+            std::fprintf(out, "      {\"power\": %d, \"estimate\": %s, \"estimate_digits\": %d, "
+                         "\"standard_error\": %s, \"standard_error_digits\": %d}%s\n",
+                         power, JsonNumber(c->estimates[power]).c_str(),
+                         AgreeingDigits(a.coefficients[j], c->estimates[power]),
+                         JsonNumber(c->standardErrors[power]).c_str(),
+                         AgreeingDigits(se, c->standardErrors[power]), j < degree ? "," : "");
+        }
+        std::fprintf(out, "    ],\n    \"residual_sd\": %s,\n    \"residual_sd_digits\": %d,\n"
+                     "    \"r_squared\": %s,\n    \"r_squared_digits\": %d\n  },\n",
+                     JsonNumber(c->residualSd).c_str(),
+                     AgreeingDigits(a.residualSd ? *a.residualSd : NAN, c->residualSd),
+                     JsonNumber(c->rSquared).c_str(),
+                     AgreeingDigits(a.rSquared ? *a.rSquared : NAN, c->rSquared));
+    } else {
+        std::fprintf(out, "  \"certified\": null,\n");
+    }
+
+    if (!ListsPoints(set, listPoints)) {
+        std::fprintf(out, "  \"table\": null\n}\n");
+        return;
+    }
+    std::fprintf(out, "  \"table\": [\n");
+    const size_t n = set.x.size();
+    for (size_t k = 0; k < n && !std::ferror(out); ++k) {
+        std::fprintf(out, "    {\"x\": %s, \"measured\": %s, \"fitted\": %s, \"residual\": %s}%s\n",
+                     JsonNumber(set.x[k]).c_str(), JsonNumber(set.y[k]).c_str(),
+                     JsonNumber(a.fitted[k]).c_str(), JsonNumber(a.residuals[k]).c_str(),
+                     k + 1 < n ? "," : "");
+    }
+    std::fprintf(out, "  ]\n}\n");
+}
