@@ -1,7 +1,8 @@
 // Tests of the shipped library itself (the shared library, or the Windows
 // module), as a caller links it: results that must be the same bits on every
 // build, checked against a committed golden file, and the allocation failure
-// reaching the caller across the module boundary.
+// reaching the caller across the module boundary; and both whatever
+// floating-point state the caller has set.
 //
 //   module_test GOLDEN           checks the results against GOLDEN
 //   module_test --write GOLDEN   writes them (after a deliberate change)
@@ -19,10 +20,21 @@
 #include <gtest/gtest.h>
 
 #include "Velkora.h"
+#include "fp_guard.h"
 
 namespace {
 
 std::string g_golden;
+
+// a * b rounded to nearest whatever state a test has set: the inputs that
+// the test computes itself must not change with the state it gives the
+// library.
+double CallerProduct(double a, double b) {
+    const velkora::FpGuard standard;
+    volatile double x = a, y = b;
+    volatile double product = x * y;
+    return product;
+}
 
 // A generator whose doubles are exact on every platform: integer arithmetic,
 // then an exact scaling by a power of two.
@@ -126,25 +138,164 @@ Results Compute() {
         for (int k = 0; k < 3; ++k) out.Add(name + " at x" + std::to_string(k), Gorner(c.data(), x[k], degree));
     }
     for (int k = 0; k < 8; ++k) {
-        const double v = seq.Next() * 1e6;
+        const double v = CallerProduct(seq.Next(), 1e6);
         out.Add("round " + std::to_string(k), static_cast<double>(Round(v)));
     }
     return out;
 }
 
-TEST(Module, ResultsAreTheGoldenBits) {
+std::vector<std::string> Golden() {
     std::ifstream file(g_golden);
-    ASSERT_TRUE(file) << "cannot read " << g_golden;
+    EXPECT_TRUE(file) << "cannot read " << g_golden;
     std::vector<std::string> expected;
     for (std::string line; std::getline(file, line);) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (!line.empty() && line[0] != '#') expected.push_back(line);
     }
-    const std::vector<std::string> actual = Compute().lines;
+    return expected;
+}
+
+void ExpectLines(const std::vector<std::string>& actual, const std::vector<std::string>& expected) {
     ASSERT_EQ(actual.size(), expected.size());
     for (size_t i = 0; i < actual.size(); ++i) {
         EXPECT_EQ(actual[i], expected[i]);
     }
+}
+
+TEST(Module, ResultsAreTheGoldenBits) { ExpectLines(Compute().lines, Golden()); }
+
+// Results whose bits a changed floating-point state would change, or whose
+// computation raises exceptions: subnormal inputs and results (flushed under
+// flush-to-zero and denormals-are-zero), an invalid operation (0 * infinity),
+// ordered comparisons of NaN, which signal invalid.
+Results EdgeCases() {
+    Results out;
+    const double tiny = 4e-320, nan = std::nan(""), inf = HUGE_VAL;
+    {
+        CMatrix a(1, 1, true);
+        a.Init(0, 0, tiny);
+        out.Add("det of a subnormal", a.Det());
+        CMatrix half, sum;
+        half = a * 0.5;
+        sum = a + a;
+        out.Add("half a subnormal", half);
+        out.Add("subnormal sum", sum);
+    }
+    {
+        double c[2] = {1e-160, 0.0};
+        out.Add("Horner to a subnormal", Gorner(c, 1e-160, 1));
+        double zero[1] = {0.0};
+        out.Add("Horner 0 * infinity", Gorner(zero, inf, 0));
+    }
+    {
+        CMatrix a(2, 2, true), b(2, 2, true);
+        a.Init(0, 0, nan); a.Init(1, 0, 1.0); a.Init(0, 1, 0.0); a.Init(1, 1, 2.0);
+        b.Init(0, 0, 0.0); b.Init(1, 0, -0.0); b.Init(0, 1, inf); b.Init(1, 1, 0.0);
+        CMatrix p;
+        p = a * b;
+        out.Add("product of NaN, zeros and infinity", p);
+        out.Add("rank with a NaN", static_cast<double>(a.Rang()));
+        out.Add("det with a NaN", a.Det());
+        out.Add("equal with a NaN", (a == a) ? 1.0 : 0.0);
+        CMatrix rhs(1, 2, true);
+        rhs.Init(0, 0, 0.0); rhs.Init(0, 1, 0.0);
+        double x[2] = {-1.0, -1.0};
+        out.Add("solve with an infinity", b.Gauss(rhs, x) == nullptr ? 0.0 : x[0]);
+    }
+    out.Add("round NaN", static_cast<double>(Round(nan)));
+    out.Add("round infinity", static_cast<double>(Round(-inf)));
+    out.Add("round a subnormal", static_cast<double>(Round(tiny)));
+    return out;
+}
+
+bool ThrowsTheFailure(void (*body)()) {
+    try {
+        body();
+    } catch (char*) {
+        return true;
+    }
+    return false;
+}
+
+// Calls that throw the allocation failure from inside an entry point that
+// computes: a matrix whose fields say it has -1 columns.
+void SumOfANegativeShape() {
+    CMatrix bad;
+    bad.m_nCols = -1;
+    bad.m_nRows = 1;
+    CMatrix sum;
+    sum = bad + bad;
+}
+void DetOfANegativeShape() {
+    CMatrix bad;
+    bad.m_nRows = -1;
+    bad.m_nCols = -1;
+    bad.Det();
+}
+
+TEST(Module, TheCallersFloatingPointStateChangesNoBitAndIsGivenBack) {
+    const std::vector<std::string> golden = Golden();
+    const std::vector<std::string> edges = EdgeCases().lines;
+    using velkora::fp::Control;
+    const Control standard = velkora::fp::Read();
+    ASSERT_EQ(standard & velkora::fp::kControlBits, velkora::fp::kStandard);
+    struct State { const char* name; Control set; };
+#if defined(VELKORA_FP_MXCSR)
+    const Control base = velkora::fp::kStandard;
+    const State states[] = {
+        {"flush-to-zero and denormals-are-zero", base | 0x8040u},
+        {"rounding down", base | 0x2000u},
+        {"rounding up", base | 0x4000u},
+        {"rounding toward zero", base | 0x6000u},
+        {"invalid and divide-by-zero unmasked", base & ~0x0280u},
+        {"all of them, rounding up", (base & ~0x0280u) | 0xC040u},
+    };
+#elif defined(VELKORA_FP_FPCR)
+    const Control base = standard;
+    const State states[] = {
+        {"flush-to-zero", base | (1ull << 24)},
+        {"rounding up", base | (1ull << 22)},
+        {"rounding down", base | (2ull << 22)},
+        {"rounding toward zero", base | (3ull << 22)},
+        {"invalid and divide-by-zero trapped", base | (1ull << 8) | (1ull << 9)},
+        {"default NaN", base | (1ull << 25)},
+        {"all of them, rounding up", base | (1ull << 22) | (1ull << 24) | (1ull << 25) | (3ull << 8)},
+    };
+#else
+    const State states[] = {{"the standard state", 0}};
+    GTEST_SKIP() << "no floating-point control register known on this processor";
+#endif
+    int applied = 0;
+    for (const State& state : states) {
+        SCOPED_TRACE(state.name);
+        velkora::fp::Write(state.set);
+        // What the processor keeps of it: trapping is optional on ARM, and
+        // emulators (qemu, valgrind) drop what they do not model.
+        const Control caller = velkora::fp::Read() & velkora::fp::kControlBits;
+        if (caller == velkora::fp::kStandard) {
+            velkora::fp::Write(standard);
+            std::cout << "not kept by this processor: " << state.name << "\n";
+            continue;
+        }
+        ++applied;
+        const std::vector<std::string> results = Compute().lines;
+        const Control afterResults = velkora::fp::Read() & velkora::fp::kControlBits;
+        const std::vector<std::string> edgeResults = EdgeCases().lines;
+        const Control afterEdges = velkora::fp::Read() & velkora::fp::kControlBits;
+        const bool sumThrew = ThrowsTheFailure(SumOfANegativeShape);
+        const bool detThrew = ThrowsTheFailure(DetOfANegativeShape);
+        const Control afterFailures = velkora::fp::Read() & velkora::fp::kControlBits;
+        velkora::fp::Write(standard);
+
+        EXPECT_EQ(afterResults, caller);
+        EXPECT_EQ(afterEdges, caller);
+        EXPECT_EQ(afterFailures, caller);
+        EXPECT_TRUE(sumThrew);
+        EXPECT_TRUE(detThrew);
+        ExpectLines(results, golden);
+        ExpectLines(edgeResults, edges);
+    }
+    EXPECT_GT(applied, 0) << "no state could be set";
 }
 
 const char* ThrownText(int cols, int rows) {
