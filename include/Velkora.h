@@ -2,7 +2,10 @@
 //
 // One class, CMatrix, and three free functions. Every result is computed in a
 // fixed order of double operations, so the same inputs give the same bits on
-// every build of the library.
+// every build of the library, whatever floating-point state the caller has
+// set (rounding mode, flush-to-zero, denormals-are-zero, unmasked
+// exceptions): each call computes in the standard state and gives the
+// caller's control state back.
 //
 // Storage and the hand-over rule
 //   A matrix keeps a row table (m_pData) of m_nRows pointers, each to a

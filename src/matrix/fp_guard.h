@@ -9,10 +9,14 @@
 // comparisons starts with one FpGuard. It saves the control register, loads
 // the standard state (round to nearest, no flush-to-zero, no
 // denormals-are-zero, every exception masked) when the caller's differs, and
-// gives the caller's state back on every way out, the thrown allocation
-// failure included. Status flags raised inside are merged into the caller's,
-// as feupdateenv does, without raising them. A caller already in the standard
-// state pays one read of the register.
+// writes the saved register back on every way out, the thrown allocation
+// failure included. A caller already in the standard state pays the one read
+// of the register and nothing else; its status flags then also collect those
+// raised inside. Any other caller gets back exactly what it had, status flags
+// included: reading the register a second time to merge them would cost
+// more than the rest of the guard (STMXCSR is the slow one of the pair), and
+// the flags of the library's own comparisons and roundings tell a caller
+// nothing.
 //
 // On x86 the register is the SSE control and status register MXCSR: all of
 // the library's arithmetic is SSE2, and the x87 unit only carries a returned
@@ -39,7 +43,6 @@ namespace fp {
 using Control = unsigned int;
 // Bits 0-5 are status flags; 6 is denormals-are-zero, 7-12 the exception
 // masks, 13-14 the rounding mode, 15 flush-to-zero.
-constexpr Control kFlagBits = 0x003Fu;
 constexpr Control kControlBits = 0xFFC0u;
 constexpr Control kStandard = 0x1F80u;  // all masked, to nearest, no FTZ or DAZ
 inline Control Read() noexcept { return _mm_getcsr(); }
@@ -51,7 +54,6 @@ using Control = unsigned long long;
 // FIZ, AH, NEP (0-2), the exception trap enables (8-12, 15), FZ16 (19), the
 // rounding mode (22-23), flush-to-zero (24), default NaN (25), alternative
 // half precision (26). All clear is the standard state.
-constexpr Control kFlagBits = 0;
 constexpr Control kControlBits = 0x07C89F07ull;
 constexpr Control kStandard = 0;
 inline Control Read() noexcept {
@@ -65,7 +67,6 @@ inline void Write(Control value) noexcept { __asm__ __volatile__("msr fpcr, %0" 
 
 // No control register of the library's concern: the guard does nothing.
 using Control = unsigned int;
-constexpr Control kFlagBits = 0;
 constexpr Control kControlBits = 0;
 constexpr Control kStandard = 0;
 inline Control Read() noexcept { return 0; }
@@ -81,7 +82,7 @@ public:
         if (!Standard()) fp::Write((saved_ & ~fp::kControlBits) | fp::kStandard);
     }
     ~FpGuard() noexcept {
-        if (!Standard()) fp::Write(saved_ | (fp::Read() & fp::kFlagBits));
+        if (!Standard()) fp::Write(saved_);
     }
     FpGuard(const FpGuard&) = delete;
     FpGuard& operator=(const FpGuard&) = delete;
