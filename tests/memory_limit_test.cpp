@@ -17,6 +17,16 @@
 #include <sys/resource.h>
 #endif
 
+// Sanitizers reserve far more address space than any small limit: they could
+// not allocate while one holds.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define VELKORA_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define VELKORA_SANITIZED 1
+#endif
+#endif
+
 namespace {
 
 using velkora::kCheckedAbove;
@@ -94,12 +104,11 @@ TEST_F(MemoryLimit, TheProcessLimitOfThisMachineRefusesWhatItCannotHold) {
     EXPECT_FALSE(Obtained(2, INT_MAX));
 }
 
-#if defined(__linux__) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+#if defined(__linux__) && !defined(VELKORA_SANITIZED)
 TEST_F(MemoryLimit, TheDataSegmentLimitIsPartOfTheProcessLimit) {
     // As under "ulimit -d": a matrix of more than the limit is refused
-    // without a request, where the heap would have yielded the row table and
-    // failed on a row. (Sanitizers reserve far more than the limit: they
-    // could not allocate while it holds.)
+    // without a request, where the heap would only have failed the request
+    // for its row table.
     struct rlimit saved;
     ASSERT_EQ(getrlimit(RLIMIT_DATA, &saved), 0);
     const rlim_t limit = rlim_t{1} << 30;
@@ -112,7 +121,7 @@ TEST_F(MemoryLimit, TheDataSegmentLimitIsPartOfTheProcessLimit) {
     const bool applied = now.rlim_cur == limit;  // an emulator may ignore it
     const std::size_t seen = velkora::ProcessMemoryLimit();
     bool obtained = true;
-    if (applied) obtained = Obtained(1, 1 << 27);  // 1 GiB of row table alone
+    if (applied) obtained = Obtained(1, 1 << 27);  // a 1 GiB row table, 4 GiB of rows
     setrlimit(RLIMIT_DATA, &saved);
     if (!applied) GTEST_SKIP() << "the data-segment limit was not applied";
     EXPECT_LE(seen, static_cast<std::size_t>(limit));
