@@ -3,6 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "caller_state.h"
 #include "eigen_workloads.h"
 #include "workloads.h"
 
@@ -107,9 +108,13 @@ void RankOrders(benchmark::internal::Benchmark* b) {
 }  // namespace
 
 BENCHMARK(DetVelkora)->Name("det/velkora")->Apply(Orders);
+BENCHMARK(DetVelkora)->Name("det_ftz_caller/velkora")->Arg(4)->Arg(256)
+    ->Setup(bench::FastMathCaller)->Teardown(bench::StandardCaller);
 BENCHMARK(DetEigen)->Name("det/eigen")->Apply(Orders);
 BENCHMARK(DetOpenBlas)->Name("det/openblas")->Apply(Orders);
 BENCHMARK(GaussVelkora)->Name("gauss/velkora")->Apply(Orders);
+BENCHMARK(GaussVelkora)->Name("gauss_ftz_caller/velkora")->Arg(4)->Arg(256)
+    ->Setup(bench::FastMathCaller)->Teardown(bench::StandardCaller);
 BENCHMARK(GaussEigen)->Name("gauss/eigen")->Apply(Orders);
 BENCHMARK(GaussOpenBlas)->Name("gauss/openblas")->Apply(Orders);
 BENCHMARK(DetMovingVelkora)->Name("det_moving/velkora")->Arg(64)->Arg(256);

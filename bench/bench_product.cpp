@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "caller_state.h"
 #include "eigen_workloads.h"
 #include "workloads.h"
 
@@ -111,6 +112,8 @@ void TransposeSizes(benchmark::internal::Benchmark* b) {
 }  // namespace
 
 BENCHMARK(ProductVelkora)->Name("product/velkora")->Apply(Squares);
+BENCHMARK(ProductVelkora)->Name("product_ftz_caller/velkora")->Arg(4)->Arg(256)
+    ->Setup(bench::FastMathCaller)->Teardown(bench::StandardCaller);
 BENCHMARK(ProductEigen)->Name("product/eigen")->Apply(Squares);
 BENCHMARK(ProductOpenBlas)->Name("product/openblas")->Apply(Squares);
 BENCHMARK(FitProductVelkora)->Name("fit_product/velkora")->Apply(FitShapes);

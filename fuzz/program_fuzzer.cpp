@@ -104,12 +104,16 @@ Rows Read(CMatrix& m) {
     return rows;
 }
 
+// The blocks of a matrix's storage: the row table and one per row, except
+// that rows of no columns take none.
+size_t Blocks(int rows, int cols) { return cols == 0 ? 1 : static_cast<size_t>(rows) + 1; }
+
 // A kept result: owned by the target, of the expected shape, new storage of
-// rows + 1 blocks.
+// rows + 1 blocks (the row table alone without columns).
 Rows Keep(CMatrix result, size_t blocksBefore, int cols, int rows) {
     Check(!result.m_bOwner, "a result owns its storage");
     Check(result.m_nCols == cols && result.m_nRows == rows, "result shape");
-    Check(testheap::Current().obtained - blocksBefore == static_cast<size_t>(rows) + 1,
+    Check(testheap::Current().obtained - blocksBefore == Blocks(rows, cols),
           "a result is not rows + 1 blocks");
     CMatrix kept;
     kept = result;
@@ -181,7 +185,7 @@ void RunOne(Input& in, uint8_t op) {
             if (r > 0 && c > 0 && in.Byte() % 2) b[in.Byte() % r][in.Byte() % c] = in.Value();
             CMatrix ma = Make(a, c), mb = Make(b, c);
             Check((ma == mb) == reference::Equal(a, b), "comparison");
-            Check(testheap::Current().obtained == before + 2 * (r + 1), "comparison obtained storage");
+            Check(testheap::Current().obtained == before + 2 * Blocks(r, c), "comparison obtained storage");
             break;
         }
         case 7: {

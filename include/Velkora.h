@@ -2,7 +2,10 @@
 //
 // One class, CMatrix, and three free functions. Every result is computed in a
 // fixed order of double operations, so the same inputs give the same bits on
-// every build of the library.
+// every build of the library, whatever floating-point state the caller has
+// set (rounding mode, flush-to-zero, denormals-are-zero, unmasked
+// exceptions): each call computes in the standard state and gives the
+// caller's control state back.
 //
 // Storage and the hand-over rule
 //   A matrix keeps a row table (m_pData) of m_nRows pointers, each to a
@@ -51,11 +54,15 @@ public:
     VELKORA_API CMatrix();
 
     // A matrix of nCols columns and nRows rows: one row table, then rows 0,
-    // 1, ... of nCols doubles each (nRows + 1 blocks). Elements are not
-    // cleared. bOwner true: this matrix releases the storage when destroyed;
-    // false: nobody does unless another matrix adopts it.
+    // 1, ... of nCols doubles each (nRows + 1 blocks; with no columns the
+    // row table alone). Elements are not cleared. bOwner true: this matrix
+    // releases the storage when destroyed; false: nobody does unless another
+    // matrix adopts it.
     // Limits: nCols, nRows >= 0.
-    // Failure: the allocation failure, after giving back what was obtained.
+    // Failure: the allocation failure, after giving back what was obtained;
+    // at once, before anything is obtained, when the whole storage is more
+    // than physical memory plus swap or the process's address-space or
+    // data-segment limit (checked for matrices above 64 MiB).
     VELKORA_API CMatrix(int nCols, int nRows, bool bOwner);
 
     // From a result (a matrix that does not own its storage): copies the four

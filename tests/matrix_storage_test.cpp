@@ -36,8 +36,9 @@ TEST_F(Storage, DefaultConstructedMatrixHoldsNothingAndReleasesNothing) {
 }
 
 TEST_F(Storage, AMatrixOfRRowsCostsRPlusOneBlocksReleasedOnceByItsOwner) {
-    struct Case { int cols, rows; };
-    for (Case c : {Case{3, 0}, Case{0, 4}, Case{2, 3}, Case{1, 1}}) {
+    // Rows of no columns need no block: a matrix of no columns is its table.
+    struct Case { int cols, rows; size_t blocks; };
+    for (Case c : {Case{3, 0, 1}, Case{0, 4, 1}, Case{2, 3, 4}, Case{1, 1, 2}}) {
         SCOPED_TRACE(testmat::Shape(c.rows, c.cols));
         testheap::Reset();
         {
@@ -46,14 +47,14 @@ TEST_F(Storage, AMatrixOfRRowsCostsRPlusOneBlocksReleasedOnceByItsOwner) {
             EXPECT_EQ(owning.m_nCols, c.cols);
             EXPECT_EQ(owning.m_nRows, c.rows);
             EXPECT_TRUE(owning.m_bOwner);
-            EXPECT_EQ(testheap::Current().obtained, static_cast<size_t>(c.rows) + 1);
+            EXPECT_EQ(testheap::Current().obtained, c.blocks);
         }
-        EXPECT_EQ(testheap::Current().released, static_cast<size_t>(c.rows) + 1);
+        EXPECT_EQ(testheap::Current().released, c.blocks);
 
         testheap::Reset();
         { CMatrix borrowed(c.cols, c.rows, false); }
         EXPECT_EQ(testheap::Current().released, 0u) << "a non-owner released storage";
-        EXPECT_EQ(testheap::ReclaimAll(), static_cast<size_t>(c.rows) + 1);
+        EXPECT_EQ(testheap::ReclaimAll(), c.blocks);
     }
 }
 
@@ -174,8 +175,10 @@ TEST_F(Storage, SizesThatDoNotFitAreExhaustionWithoutAWrappedRequest) {
     EXPECT_EQ(velkora::Obtain(SIZE_MAX, 2), nullptr);
     EXPECT_EQ(testheap::Current().requests, 0u);
 
+    // A negative dimension makes a total that does not fit: refused before
+    // any request.
     struct Case { int cols, rows; size_t requests; };
-    for (Case c : {Case{3, -1, 0}, Case{-1, 2, 1}, Case{INT_MIN, 1, 1}}) {
+    for (Case c : {Case{3, -1, 0}, Case{-1, 2, 0}, Case{INT_MIN, 1, 0}}) {
         SCOPED_TRACE(std::to_string(c.cols) + " columns, " + std::to_string(c.rows) + " rows");
         testheap::Reset();
         EXPECT_THROW(CMatrix(c.cols, c.rows, true), char*);

@@ -1,7 +1,8 @@
 // Tests of the shipped library itself (the shared library, or the Windows
 // module), as a caller links it: results that must be the same bits on every
 // build, checked against a committed golden file, and the allocation failure
-// reaching the caller across the module boundary.
+// reaching the caller across the module boundary; and both whatever
+// floating-point state the caller has set.
 //
 //   module_test GOLDEN           checks the results against GOLDEN
 //   module_test --write GOLDEN   writes them (after a deliberate change)
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "Velkora.h"
+#include "golden/caller_states.h"
 #include "golden/computations.h"
 #include "velkora/matrix.hpp"
 
@@ -117,29 +119,76 @@ Results ComputeWithLayer() {
         for (int k = 0; k < 3; ++k) out.Add(name + " at x" + std::to_string(k), (*p)(x[k]));
     }
     for (int k = 0; k < 8; ++k) {
-        const double v = seq.Next() * 1e6;
+        const double v = golden::CallerProduct(seq.Next(), 1e6);
         out.Add("round " + std::to_string(k), static_cast<double>(velkora::round_half_toward_zero(v)));
     }
     return out;
 }
 
-void ExpectTheGoldenBits(const std::vector<std::string>& actual) {
+std::vector<std::string> Golden() {
     std::ifstream file(g_golden);
-    ASSERT_TRUE(file) << "cannot read " << g_golden;
+    EXPECT_TRUE(file) << "cannot read " << g_golden;
     std::vector<std::string> expected;
     for (std::string line; std::getline(file, line);) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (!line.empty() && line[0] != '#') expected.push_back(line);
     }
+    return expected;
+}
+
+void ExpectLines(const std::vector<std::string>& actual, const std::vector<std::string>& expected) {
     ASSERT_EQ(actual.size(), expected.size());
     for (size_t i = 0; i < actual.size(); ++i) {
         EXPECT_EQ(actual[i], expected[i]);
     }
 }
 
-TEST(Module, ResultsAreTheGoldenBits) { ExpectTheGoldenBits(Compute().lines); }
+TEST(Module, ResultsAreTheGoldenBits) { ExpectLines(Compute().lines, Golden()); }
 
-TEST(Module, TheMatrixLayerGivesTheGoldenBits) { ExpectTheGoldenBits(ComputeWithLayer().lines); }
+TEST(Module, TheMatrixLayerGivesTheGoldenBits) { ExpectLines(ComputeWithLayer().lines, Golden()); }
+
+Results EdgeCases() {
+    Results out;
+    golden::ComputeEdgeCases(&Results::Emit, &out);
+    return out;
+}
+
+TEST(Module, TheCallersFloatingPointStateChangesNoBitAndIsGivenBack) {
+    const std::vector<std::string> golden = Golden();
+    const std::vector<std::string> edges = EdgeCases().lines;
+    using velkora::fp::Control;
+    const Control standard = velkora::fp::Read();
+    ASSERT_EQ(standard & velkora::fp::kControlBits, velkora::fp::kStandard);
+    int applied = 0;
+    for (const golden::CallerState& state : golden::kCallerStates) {
+        SCOPED_TRACE(state.name);
+        velkora::fp::Write(state.control);
+        // What the processor keeps of it: trapping is optional on ARM, and
+        // emulators (qemu, valgrind) drop what they do not model.
+        const Control caller = velkora::fp::Read() & velkora::fp::kControlBits;
+        if (caller == velkora::fp::kStandard) {
+            velkora::fp::Write(standard);
+            std::cout << "not kept by this processor: " << state.name << "\n";
+            continue;
+        }
+        ++applied;
+        const std::vector<std::string> results = Compute().lines;
+        const Control afterResults = velkora::fp::Read() & velkora::fp::kControlBits;
+        const std::vector<std::string> edgeResults = EdgeCases().lines;
+        const Control afterEdges = velkora::fp::Read() & velkora::fp::kControlBits;
+        const bool threw = golden::FailuresThrownInsideComputingEntryPoints();
+        const Control afterFailures = velkora::fp::Read() & velkora::fp::kControlBits;
+        velkora::fp::Write(standard);
+
+        EXPECT_EQ(afterResults, caller);
+        EXPECT_EQ(afterEdges, caller);
+        EXPECT_EQ(afterFailures, caller);
+        EXPECT_TRUE(threw);
+        ExpectLines(results, golden);
+        ExpectLines(edgeResults, edges);
+    }
+    EXPECT_GT(applied, 0) << "no state could be set";
+}
 
 const char* ThrownText(int cols, int rows) {
     try {

@@ -9,9 +9,11 @@
 #include <cstring>
 
 #include "Velkora.h"
+#include "fp_guard.h"
 #include "elimination.h"
 
 double CMatrix::Det() {
+    const velkora::FpGuard guard;
     const int n = m_nRows;
     CMatrix work(n, n, true);
     // The matrix is square; the copy never writes past a row of n elements.

@@ -12,6 +12,7 @@
 #include <cmath>
 
 #include "Velkora.h"
+#include "fp_guard.h"
 #include "allocator.h"
 #include "failure.h"
 #include "elimination.h"
@@ -48,6 +49,7 @@ private:
 }  // namespace
 
 double* CMatrix::Gauss(CMatrix& rhs, double* solution) {
+    const velkora::FpGuard guard;
     const int n = m_nCols;
     SlotArray holder(m_nRows);
     UnknownSlot* slots = holder.get();

@@ -8,10 +8,12 @@
 #include <utility>
 
 #include "Velkora.h"
+#include "fp_guard.h"
 #include "kernels.h"
 #include "threshold.h"
 
 int CMatrix::Rang() {
+    const velkora::FpGuard guard;
     const int rows = m_nRows;
     const int cols = m_nCols;
     CMatrix work(cols, rows, true);

@@ -1,8 +1,10 @@
 // Element-wise comparison over this matrix's shape, stopping at the first
 // difference. Compared as doubles: 0.0 equals -0.0, and a NaN equals nothing.
 #include "Velkora.h"
+#include "fp_guard.h"
 
 bool CMatrix::operator==(const CMatrix& other) {
+    const velkora::FpGuard guard;
     for (int i = 0; i < m_nRows; ++i) {
         const double* a = m_pData[i];
         const double* b = other.m_pData[i];

@@ -1,6 +1,7 @@
 // Element-wise sum, difference and product by a scalar: one double operation
 // per element, rows outer, columns inner, over this matrix's shape.
 #include "Velkora.h"
+#include "fp_guard.h"
 
 namespace {
 
@@ -20,15 +21,18 @@ CMatrix MapElements(CMatrix& a, Op op) {
 }  // namespace
 
 CMatrix CMatrix::operator+(const CMatrix& other) {
+    const velkora::FpGuard guard;
     double** b = other.m_pData;
     return MapElements(*this, [b](double x, int i, int j) { return x + b[i][j]; });
 }
 
 CMatrix CMatrix::operator-(const CMatrix& other) {
+    const velkora::FpGuard guard;
     double** b = other.m_pData;
     return MapElements(*this, [b](double x, int i, int j) { return x - b[i][j]; });
 }
 
 CMatrix CMatrix::operator*(double scalar) {
+    const velkora::FpGuard guard;
     return MapElements(*this, [scalar](double x, int, int) { return scalar * x; });
 }

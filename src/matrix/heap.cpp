@@ -3,11 +3,14 @@
 #include <cstdlib>
 
 #include "allocator.h"
+#include "memory_limit.h"
 
 namespace velkora {
 
 void* HeapObtain(std::size_t bytes) noexcept { return std::malloc(bytes); }
 
 void HeapRelease(void* block) noexcept { std::free(block); }
+
+std::size_t HeapLimit() noexcept { return ProcessMemoryLimit(); }
 
 }  // namespace velkora

@@ -3,9 +3,11 @@
 // after every term. The matrix product computes tiles of elements side by
 // side in SIMD registers, each element still taking its terms in that order.
 #include "Velkora.h"
+#include "fp_guard.h"
 #include "kernels.h"
 
 CMatrix CMatrix::operator*(const CMatrix& other) {
+    const velkora::FpGuard guard;
     CMatrix result(other.m_nCols, m_nRows, false);
     velkora::kernels::Best().product(m_pData, other.m_pData, result.m_pData, m_nRows, m_nCols,
                                      other.m_nCols);
@@ -13,6 +15,7 @@ CMatrix CMatrix::operator*(const CMatrix& other) {
 }
 
 CMatrix CMatrix::operator*(const double* vector) {
+    const velkora::FpGuard guard;
     CMatrix result(1, m_nRows, false);
     for (int i = 0; i < m_nRows; ++i) {
         const double* a = m_pData[i];

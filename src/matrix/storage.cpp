@@ -1,7 +1,9 @@
 #include "storage.h"
 
 #include "allocator.h"
+#include "empty_row.h"
 #include "failure.h"
+#include "memory_limit.h"
 
 namespace velkora {
 
@@ -9,12 +11,15 @@ double** ObtainStorage(int nCols, int nRows) {
     // A negative dimension converts to a size that cannot be obtained.
     auto rows = static_cast<std::size_t>(static_cast<long long>(nRows));
     auto cols = static_cast<std::size_t>(static_cast<long long>(nCols));
+    if (!StorageFits(rows, cols)) {
+        ThrowNoMemory();
+    }
     auto* table = static_cast<double**>(Obtain(rows, sizeof(double*)));
     if (table == nullptr) {
         ThrowNoMemory();
     }
     for (int i = 0; i < nRows; ++i) {
-        table[i] = static_cast<double*>(Obtain(cols, sizeof(double)));
+        table[i] = cols == 0 ? EmptyRow() : static_cast<double*>(Obtain(cols, sizeof(double)));
         if (table[i] == nullptr) {
             ReleaseStorage(table, i);
             ThrowNoMemory();
@@ -25,7 +30,7 @@ double** ObtainStorage(int nCols, int nRows) {
 
 void ReleaseStorage(double** table, int nRows) noexcept {
     for (int i = 0; i < nRows; ++i) {
-        Release(table[i]);
+        if (table[i] != EmptyRow()) Release(table[i]);
     }
     Release(table);
 }

@@ -1,13 +1,15 @@
 // Obtaining and giving back the storage of one matrix: a row table of nRows
-// pointers, then rows 0, 1, ... of nCols doubles each, one block per row.
+// pointers, then rows 0, 1, ... of nCols doubles each, one block per row
+// (rows of no columns all point at EmptyRow, which is no block).
 #ifndef VELKORA_SRC_MATRIX_STORAGE_H
 #define VELKORA_SRC_MATRIX_STORAGE_H
 
 namespace velkora {
 
 // The new row table, its rows obtained in ascending order; elements are not
-// cleared. On exhaustion gives back everything obtained so far, then throws
-// the allocation failure.
+// cleared. Throws the allocation failure before requesting anything when the
+// whole storage cannot fit in what the process can get (StorageFits); on
+// exhaustion gives back everything obtained so far, then throws it.
 double** ObtainStorage(int nCols, int nRows);
 
 // Gives back rows 0 .. nRows-1 in ascending order, then the table.

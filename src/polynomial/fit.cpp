@@ -11,6 +11,7 @@
 // whole transpose and table would, so the coefficients are the same bits;
 // the memory used no longer grows with n.
 #include "Velkora.h"
+#include "fp_guard.h"
 #include "kernels.h"
 
 namespace {
@@ -27,6 +28,7 @@ void Clear(CMatrix& m) {
 }  // namespace
 
 double* Mnkm(int n, int m, double** const points, double* coefficients) {
+    const velkora::FpGuard guard;
     const double* y = points[0];
     const double* x = points[1];
     const int size = m + 1;

@@ -3,8 +3,10 @@
 // others to 0.0; the second fills columns C-2 down to 0, each the value times
 // the column to its right, so every power is rounded at every step.
 #include "Velkora.h"
+#include "fp_guard.h"
 
 void CMatrix::Form(double* values) {
+    const velkora::FpGuard guard;
     const int last = m_nCols - 1;
     for (int j = 0; j < m_nCols; ++j) {
         for (int i = 0; i < m_nRows; ++i) {

@@ -2,8 +2,10 @@
 // k = 0 .. n. The first step multiplies too, so an infinite or NaN x gives NaN
 // even for a constant.
 #include "Velkora.h"
+#include "fp_guard.h"
 
 double Gorner(double* coefficients, double x, int n) {
+    const velkora::FpGuard guard;
     double s = 0.0;
     for (long long k = 0; k <= n; ++k) {
         s = s * x + coefficients[k];

@@ -6,8 +6,10 @@
 #include <cmath>
 
 #include "Velkora.h"
+#include "fp_guard.h"
 
 int Round(double x) {
+    const velkora::FpGuard guard;
     const double magnitude = std::fabs(x);
     const double fraction = magnitude - std::floor(magnitude);
     double whole;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "Velkora.h"
+#include "fp_guard.h"
 
 namespace golden {
 
@@ -125,9 +126,89 @@ void Compute(unsigned seed, Emit emit, void* context) {
         for (int k = 0; k < 3; ++k) out(Name(name.Text()).Add(" at x").Add(k), Gorner(c, x[k], degree));
     }
     for (int k = 0; k < 8; ++k) {
-        const double v = seq.Next() * 1e6;
+        const double v = CallerProduct(seq.Next(), 1e6);
         out(Name("round ").Add(k), static_cast<double>(Round(v)));
     }
+}
+
+void ComputeEdgeCases(Emit emit, void* context) {
+    const Sink out{emit, context};
+    const double tiny = 4e-320, nan = __builtin_nan(""), inf = __builtin_inf();
+    {
+        CMatrix a(1, 1, true);
+        a.Init(0, 0, tiny);
+        out(Name("det of a subnormal"), a.Det());
+        CMatrix half, sum;
+        half = a * 0.5;
+        sum = a + a;
+        out("half a subnormal", half);
+        out("subnormal sum", sum);
+    }
+    {
+        double c[2] = {1e-160, 0.0};
+        out(Name("Horner to a subnormal"), Gorner(c, 1e-160, 1));
+        double zero[1] = {0.0};
+        out(Name("Horner 0 * infinity"), Gorner(zero, inf, 0));
+    }
+    {
+        CMatrix a(2, 2, true), b(2, 2, true);
+        a.Init(0, 0, nan); a.Init(1, 0, 1.0); a.Init(0, 1, 0.0); a.Init(1, 1, 2.0);
+        b.Init(0, 0, 0.0); b.Init(1, 0, -0.0); b.Init(0, 1, inf); b.Init(1, 1, 0.0);
+        CMatrix p;
+        p = a * b;
+        out("product of NaN, zeros and infinity", p);
+        out(Name("rank with a NaN"), static_cast<double>(a.Rang()));
+        out(Name("det with a NaN"), a.Det());
+        out(Name("equal with a NaN"), (a == a) ? 1.0 : 0.0);
+        CMatrix rhs(1, 2, true);
+        rhs.Init(0, 0, 0.0); rhs.Init(0, 1, 0.0);
+        double x[2] = {-1.0, -1.0};
+        out(Name("solve with an infinity"), b.Gauss(rhs, x) == nullptr ? 0.0 : x[0]);
+    }
+    out(Name("round NaN"), static_cast<double>(Round(nan)));
+    out(Name("round infinity"), static_cast<double>(Round(-inf)));
+    out(Name("round a subnormal"), static_cast<double>(Round(tiny)));
+}
+
+namespace {
+
+bool ThrowsTheFailure(void (*body)()) {
+    try {
+        body();
+    } catch (char*) {
+        return true;
+    }
+    return false;
+}
+
+void SumOfANegativeShape() {
+    CMatrix bad;
+    bad.m_nCols = -1;
+    bad.m_nRows = 1;
+    CMatrix sum;
+    sum = bad + bad;
+}
+
+void DetOfANegativeShape() {
+    CMatrix bad;
+    bad.m_nRows = -1;
+    bad.m_nCols = -1;
+    bad.Det();
+}
+
+}  // namespace
+
+bool FailuresThrownInsideComputingEntryPoints() {
+    const bool sum = ThrowsTheFailure(SumOfANegativeShape);
+    const bool det = ThrowsTheFailure(DetOfANegativeShape);
+    return sum && det;
+}
+
+double CallerProduct(double a, double b) {
+    const velkora::FpGuard standard;
+    volatile double x = a, y = b;
+    volatile double product = x * y;
+    return product;
 }
 
 void FormatBits(double value, char text[17]) {

@@ -38,6 +38,21 @@ constexpr unsigned kSeed = 2026;
 // emits each result.
 void Compute(unsigned seed, Emit emit, void* context);
 
+// Results whose bits a changed floating-point state would change, or whose
+// computation raises exceptions: subnormal inputs and results (flushed under
+// flush-to-zero and denormals-are-zero), an invalid operation (0 * infinity),
+// ordered comparisons of NaN, which signal invalid. Emitted like Compute's.
+void ComputeEdgeCases(Emit emit, void* context);
+
+// Calls two entry points that compute (a sum and a determinant) on matrices
+// whose fields say they have -1 columns, so that the allocation failure is
+// thrown from inside them; true when both threw it.
+bool FailuresThrownInsideComputingEntryPoints();
+
+// a * b rounded to nearest whatever state the caller has set: what the tests
+// compute themselves must not change with the state they give the library.
+double CallerProduct(double a, double b);
+
 // The value's 64 bits as 16 lower-case hex digits and a terminating zero.
 void FormatBits(double value, char text[17]);
 

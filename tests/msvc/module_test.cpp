@@ -6,6 +6,9 @@
 //   - the allocation failure caught as char* and const char*, always the one
 //     pointer, unwinding through the caller's frames and the module's own;
 //   - eight threads on their own matrices, giving the single-threaded bits;
+//   - the same golden bits, and the caller's state given back, whatever
+//     floating-point state the caller has set (flush-to-zero, rounding
+//     modes, unmasked exceptions), the thrown failure included;
 //   - the start-up code's stack probe, on a frame of many pages.
 //
 //   module_test GOLDEN     prints one line a check, then "N passed, N failed"
@@ -14,6 +17,7 @@
 #include <windows.h>
 
 #include "Velkora.h"
+#include "golden/caller_states.h"
 #include "golden/computations.h"
 
 namespace {
@@ -63,19 +67,58 @@ struct GoldenComparison {
     }
 };
 
-void GoldenBits(const char* path) {
+// True when every result has the golden file's bits.
+bool MatchesTheGoldenFile(const char* path, bool report) {
     GoldenComparison comparison{std::fopen(path, "r")};
     if (comparison.file == nullptr) {
-        Check(false, "the golden file can be read");
-        return;
+        std::printf("  cannot read %s\n", path);
+        return false;
     }
     golden::Compute(golden::kSeed, &GoldenComparison::Compare, &comparison);
     char extra[128];
     const bool longer = comparison.Next(extra, sizeof extra);
     std::fclose(comparison.file);
-    std::printf("  %d results compared\n", comparison.lines);
-    Check(comparison.lines > 500 && comparison.differing == 0 && !comparison.ended && !longer,
-          "every result has the golden file's bits");
+    if (report) std::printf("  %d results compared\n", comparison.lines);
+    return comparison.lines > 500 && comparison.differing == 0 && !comparison.ended && !longer;
+}
+
+// The edge cases' values, in order.
+struct Values {
+    int count = 0;
+    double value[64];
+    static void Keep(void* context, const char*, double value) {
+        auto* self = static_cast<Values*>(context);
+        if (self->count < 64) self->value[self->count] = value;
+        ++self->count;
+    }
+    bool operator==(const Values& other) const {
+        return count == other.count && count <= 64 &&
+               std::memcmp(value, other.value, sizeof(double) * static_cast<unsigned>(count)) == 0;
+    }
+};
+
+void CallersFloatingPointState(const char* golden_path) {
+    using velkora::fp::Control;
+    const Control standard = velkora::fp::Read();
+    Values edges;
+    golden::ComputeEdgeCases(&Values::Keep, &edges);
+    for (const golden::CallerState& state : golden::kCallerStates) {
+        velkora::fp::Write(state.control);
+        const Control caller = velkora::fp::Read() & velkora::fp::kControlBits;
+        const bool golden = MatchesTheGoldenFile(golden_path, false);
+        const Control afterGolden = velkora::fp::Read() & velkora::fp::kControlBits;
+        Values edgesHere;
+        golden::ComputeEdgeCases(&Values::Keep, &edgesHere);
+        const Control afterEdges = velkora::fp::Read() & velkora::fp::kControlBits;
+        const bool threw = golden::FailuresThrownInsideComputingEntryPoints();
+        const Control afterFailures = velkora::fp::Read() & velkora::fp::kControlBits;
+        velkora::fp::Write(standard);
+        std::printf("  %s:\n", state.name);
+        Check(caller != velkora::fp::kStandard, "    the state is set");
+        Check(golden && edgesHere == edges, "    golden bits and edge cases as in the standard state");
+        Check(afterGolden == caller && afterEdges == caller, "    the caller's state given back");
+        Check(threw && afterFailures == caller, "    and given back when the failure is thrown");
+    }
 }
 
 void ReadmeExample() {
@@ -258,10 +301,11 @@ int main(int argc, char** argv) {
         std::printf("usage: module_test GOLDEN\n");
         return 2;
     }
-    GoldenBits(argv[1]);
+    Check(MatchesTheGoldenFile(argv[1], true), "every result has the golden file's bits");
     ReadmeExample();
     AllocationFailure();
     Threads();
+    CallersFloatingPointState(argv[1]);
     Check(LargeFrame(3) == 3 * 64, "a frame of 256 KiB, probed page by page");
     std::printf("%d passed, %d failed\n", g_passed, g_failed);
     return g_failed == 0 ? 0 : 1;

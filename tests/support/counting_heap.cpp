@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "allocator.h"
+#include "memory_limit.h"
 
 namespace testheap {
 namespace {
@@ -14,6 +15,7 @@ struct State {
     Counts counts;
     std::size_t failAt = 0;      // request number that yields null; 0: none
     std::size_t generation = 0;  // advanced by Reset
+    std::size_t limit = 0;       // what HeapLimit reports; 0: the process's own
     std::unordered_map<void*, std::size_t> held;  // block -> its generation
 };
 
@@ -33,6 +35,7 @@ void Reset() {
     std::lock_guard<std::mutex> lock(state().mutex);
     state().counts = Counts{};
     state().failAt = 0;
+    state().limit = 0;
     ++state().generation;
 }
 
@@ -44,6 +47,11 @@ std::size_t Outstanding() {
 void FailRequest(std::size_t k) {
     std::lock_guard<std::mutex> lock(state().mutex);
     state().failAt = state().counts.requests + k;
+}
+
+void SetLimit(std::size_t bytes) {
+    std::lock_guard<std::mutex> lock(state().mutex);
+    state().limit = bytes;
 }
 
 std::size_t ReclaimAll(bool everything) {
@@ -84,6 +92,16 @@ void* HeapObtain(std::size_t bytes) noexcept {
         s.held.emplace(block, s.generation);
     }
     return block;
+}
+
+std::size_t HeapLimit() noexcept {
+    std::size_t limit;
+    {
+        auto& s = testheap::state();
+        std::lock_guard<std::mutex> lock(s.mutex);
+        limit = s.limit;
+    }
+    return limit != 0 ? limit : ProcessMemoryLimit();
 }
 
 void HeapRelease(void* block) noexcept {

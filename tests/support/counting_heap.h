@@ -20,8 +20,12 @@ struct Counts {
 
 Counts Current();
 
-// Starts a new count and disarms any failure.
+// Starts a new count, disarms any failure and lifts any limit.
 void Reset();
+
+// Makes the heap report bytes as the most the process can get, as a machine
+// or a resource limit of that size would (0: the process's real limit).
+void SetLimit(std::size_t bytes);
 
 // Every block still held, whenever it was obtained.
 std::size_t Outstanding();

@@ -1,0 +1,66 @@
+# Builds the consumer program against a Velkora installed below PREFIX, with
+# its libraries in PREFIX/LIBDIR, and runs it twice: built through
+# find_package and built with the flags pkg-config gives. Needs WORK, CXX,
+# PKG_CONFIG and, for cross builds, TOOLCHAIN, EMULATOR and WINDOWS set by
+# the including script.
+set(consumer_source ${CMAKE_CURRENT_LIST_DIR})
+
+include(${CMAKE_CURRENT_LIST_DIR}/../script_support.cmake)
+
+# Runs a consumer program and expects its word that all went well.
+function(expect_ok program prefix)
+  if(WINDOWS)
+    get_filename_component(dir ${program} DIRECTORY)
+    file(GLOB dlls ${prefix}/bin/*.dll)
+    file(COPY ${dlls} DESTINATION ${dir})
+  endif()
+  run(${EMULATOR} ${program})
+  if(NOT output MATCHES "consumer ok")
+    message(FATAL_ERROR "${program} printed: ${output}")
+  endif()
+endfunction()
+
+function(consume prefix libdir)
+  set(toolchain_args "")
+  if(TOOLCHAIN)
+    # A cross build looks for target packages only under its root paths.
+    set(toolchain_args --toolchain ${TOOLCHAIN} "-DCMAKE_FIND_ROOT_PATH=${prefix}")
+  endif()
+  set(exe "")
+  if(WINDOWS)
+    set(exe .exe)
+  endif()
+
+  run(${CMAKE_COMMAND} -S ${consumer_source} -B ${WORK}/cmake -DCMAKE_PREFIX_PATH=${prefix}
+      ${toolchain_args})
+  run(${CMAKE_COMMAND} --build ${WORK}/cmake)
+  expect_ok(${WORK}/cmake/consumer${exe} ${prefix})
+
+  # Only this prefix's pkg-config folder, none of the system's.
+  set(pc ${prefix}/${libdir}/pkgconfig)
+  run(${CMAKE_COMMAND} -E env PKG_CONFIG_PATH=${pc} PKG_CONFIG_LIBDIR=${pc}
+      ${PKG_CONFIG} --cflags --libs velkora)
+  string(STRIP "${output}" flags)
+  # The folders it names are this prefix's own, however they are spelled.
+  foreach(pair "-I=include" "-L=${libdir}")
+    string(REPLACE "=" ";" pair "${pair}")
+    list(GET pair 0 option)
+    list(GET pair 1 dir)
+    string(REGEX MATCH "${option}[^ ]+" given "${flags}")
+    string(SUBSTRING "${given}" 2 -1 given)
+    file(REAL_PATH "${given}" given)
+    file(REAL_PATH "${prefix}/${dir}" wanted)
+    if(NOT given STREQUAL wanted)
+      message(FATAL_ERROR "pkg-config gives '${flags}': ${option} names ${given}, not ${wanted}")
+    endif()
+  endforeach()
+  separate_arguments(flags UNIX_COMMAND "${flags}")
+  file(MAKE_DIRECTORY ${WORK}/pkg-config)
+  set(program ${WORK}/pkg-config/consumer${exe})
+  set(rpath "")
+  if(NOT WINDOWS)
+    set(rpath -Wl,-rpath,${prefix}/${libdir})
+  endif()
+  run(${CXX} -std=c++17 ${consumer_source}/main.cpp ${flags} ${rpath} -o ${program})
+  expect_ok(${program} ${prefix})
+endfunction()

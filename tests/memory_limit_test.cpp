@@ -1,0 +1,150 @@
+// A matrix whose whole storage cannot fit in what the process can get is the
+// allocation failure before anything is requested, instead of storage that
+// the heap promises and the kernel cannot give when the rows are touched.
+// The counting heap stands in for the machine: SetLimit gives the most the
+// process can get.
+#include <climits>
+#include <cstdint>
+
+#include <gtest/gtest.h>
+
+#include "Velkora.h"
+#include "counting_heap.h"
+#include "heap_fixture.h"
+#include "memory_limit.h"
+
+#if defined(__linux__)
+#include <sys/resource.h>
+#endif
+
+// Sanitizers reserve far more address space than any small limit: they could
+// not allocate while one holds.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define VELKORA_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define VELKORA_SANITIZED 1
+#endif
+#endif
+
+namespace {
+
+using velkora::kCheckedAbove;
+using velkora::StorageBytes;
+
+using MemoryLimit = HeapChecked;
+
+// Builds a cols x rows matrix and gives it back; true when it was obtained,
+// false when the allocation failure came without a single request.
+bool Obtained(int cols, int rows) {
+    testheap::Counts before = testheap::Current();
+    try {
+        CMatrix m(cols, rows, true);
+        return true;
+    } catch (char* text) {
+        EXPECT_STREQ(text, "There is no memory !!!");
+        EXPECT_EQ(testheap::Current().requests, before.requests) << "storage was requested";
+        return false;
+    }
+}
+
+TEST_F(MemoryLimit, RefusedOneByteBelowItsWholeStorageObtainedAtIt) {
+    // Five rows of a quarter of the checked size each, and a long row table
+    // of rows with no columns: the rows, their blocks' overhead and the
+    // table each count.
+    struct Case { int cols, rows; size_t blocks; };
+    for (Case c : {Case{static_cast<int>(kCheckedAbove / 32), 5, 6}, Case{0, 1 << 24, 1}}) {
+        SCOPED_TRACE(std::to_string(c.rows) + " rows of " + std::to_string(c.cols));
+        const std::size_t total = StorageBytes(static_cast<std::size_t>(c.rows),
+                                               static_cast<std::size_t>(c.cols));
+        ASSERT_GT(total, kCheckedAbove);
+        // No less than what is asked of the heap, one header word per block.
+        const std::size_t asked = static_cast<std::size_t>(c.rows) *
+                                  (sizeof(double*) + static_cast<std::size_t>(c.cols) * sizeof(double));
+        EXPECT_GE(total, asked + c.blocks * sizeof(std::size_t));
+
+        testheap::Reset();
+        testheap::SetLimit(total - 1);
+        EXPECT_FALSE(Obtained(c.cols, c.rows));
+        EXPECT_EQ(testheap::Current().requests, 0u);
+
+        testheap::SetLimit(total);
+        EXPECT_TRUE(Obtained(c.cols, c.rows));
+        EXPECT_EQ(testheap::Current().obtained, c.blocks);
+        EXPECT_EQ(testheap::Current().live, 0u);
+    }
+}
+
+TEST_F(MemoryLimit, OnlyTotalsAboveTheCheckedSizeLookAtTheLimit) {
+    // The widest single row whose matrix stays within the checked size is
+    // obtained even when the process could get nothing; one more column is
+    // refused.
+    std::size_t cols = kCheckedAbove / sizeof(double);
+    while (StorageBytes(1, cols) > kCheckedAbove) --cols;
+    ASSERT_GT(StorageBytes(1, cols + 1), kCheckedAbove);
+    testheap::SetLimit(1);
+    EXPECT_TRUE(Obtained(static_cast<int>(cols), 1));
+    EXPECT_FALSE(Obtained(static_cast<int>(cols + 1), 1));
+}
+
+TEST_F(MemoryLimit, TheTwoByIntMaxMatrixOfTheReportIsRefused) {
+    // 2 x INT_MAX: a 16 GiB row table and INT_MAX small rows, more than a
+    // 24 GiB machine holds; with overcommit the heap granted the table and
+    // the process was killed while the rows were filled.
+    testheap::SetLimit(std::size_t{24} << 30 > SIZE_MAX / 2 ? SIZE_MAX / 2 : std::size_t{24} << 30);
+    EXPECT_FALSE(Obtained(2, INT_MAX));
+    EXPECT_FALSE(Obtained(INT_MAX, 2));
+}
+
+TEST_F(MemoryLimit, TheProcessLimitOfThisMachineRefusesWhatItCannotHold) {
+    const std::size_t total = StorageBytes(INT_MAX, 2);
+    if (total != SIZE_MAX && total <= velkora::ProcessMemoryLimit()) {
+        GTEST_SKIP() << "this machine could hold a 2 x INT_MAX matrix";
+    }
+    EXPECT_FALSE(Obtained(2, INT_MAX));
+}
+
+#if defined(__linux__) && !defined(VELKORA_SANITIZED)
+TEST_F(MemoryLimit, TheDataSegmentLimitIsPartOfTheProcessLimit) {
+    // As under "ulimit -d": a matrix of more than the limit is refused
+    // without a request, where the heap would only have failed the request
+    // for its row table.
+    struct rlimit saved;
+    ASSERT_EQ(getrlimit(RLIMIT_DATA, &saved), 0);
+    const rlim_t limit = rlim_t{1} << 30;
+    if (saved.rlim_max != RLIM_INFINITY && saved.rlim_max < limit) GTEST_SKIP() << "hard limit below 1 GiB";
+    struct rlimit lowered = saved;
+    lowered.rlim_cur = limit;
+    ASSERT_EQ(setrlimit(RLIMIT_DATA, &lowered), 0);
+    struct rlimit now;
+    getrlimit(RLIMIT_DATA, &now);
+    const bool applied = now.rlim_cur == limit;  // an emulator may ignore it
+    const std::size_t seen = velkora::ProcessMemoryLimit();
+    bool obtained = true;
+    if (applied) obtained = Obtained(1, 1 << 27);  // a 1 GiB row table, 4 GiB of rows
+    setrlimit(RLIMIT_DATA, &saved);
+    if (!applied) GTEST_SKIP() << "the data-segment limit was not applied";
+    EXPECT_LE(seen, static_cast<std::size_t>(limit));
+    EXPECT_FALSE(obtained);
+}
+#endif
+
+TEST_F(MemoryLimit, RowsOfNoColumnsTakeNoBlocks) {
+    // 10^7 x 0 once took a block per row (784 MB); now the row table alone,
+    // released once by the owner, and a non-owner's reclaimed in one block.
+    {
+        CMatrix m(0, 10000000, true);
+        EXPECT_EQ(testheap::Current().obtained, 1u);
+        EXPECT_NE(m.m_pData[0], nullptr);
+        EXPECT_EQ(m.m_pData[0], m.m_pData[9999999]);
+        CMatrix copy;
+        copy = m;  // an owning copy: its own table, no rows either
+        EXPECT_EQ(testheap::Current().obtained, 2u);
+        EXPECT_NE(copy.m_pData, m.m_pData);
+    }
+    EXPECT_EQ(testheap::Current().released, 2u);
+    { CMatrix borrowed(0, 3, false); }
+    EXPECT_EQ(testheap::ReclaimAll(), 1u);
+}
+
+}  // namespace

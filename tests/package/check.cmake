@@ -1,0 +1,108 @@
+# The library as Debian installs it. Configures and builds Velkora for the
+# prefix /usr, whose library folder is the multiarch lib/<triplet>; installs
+# it with DESTDIR into a scratch root and builds the consumer against that;
+# then makes the Debian packages with cpack, checks their metadata, unpacks
+# both into a second scratch root and builds the consumer against them. Run as
+#   cmake -DSOURCE_DIR=... -DWORK=... -DCXX=... -DPKG_CONFIG=... -DCPACK=...
+#         -DDPKG_DEB=... -DVERSION=... -P check.cmake
+include(${CMAKE_CURRENT_LIST_DIR}/../consumer/consume.cmake)
+file(REMOVE_RECURSE ${WORK})
+set(build ${WORK}/build)
+
+run(${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${build} -DCMAKE_INSTALL_PREFIX=/usr
+    -DCMAKE_CXX_COMPILER=${CXX} -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    -DVELKORA_BUILD_TESTS=OFF -DVELKORA_BUILD_EXAMPLES=OFF)
+load_cache(${build} READ_WITH_PREFIX cache_ CMAKE_INSTALL_LIBDIR)
+set(libdir ${cache_CMAKE_INSTALL_LIBDIR})
+if(NOT libdir MATCHES "^lib/[^/]+$")
+  message(FATAL_ERROR "the prefix /usr gave the library folder '${libdir}', not lib/<triplet>")
+endif()
+run(${CMAKE_COMMAND} --build ${build} --target Velkora -j 4)
+
+# As a distribution's build installs: DESTDIR above the configured prefix.
+run(${CMAKE_COMMAND} -E env DESTDIR=${WORK}/destdir ${CMAKE_COMMAND} --install ${build})
+set(WORK_ROOT ${WORK})
+set(WORK ${WORK_ROOT}/destdir-consumer)
+consume(${WORK_ROOT}/destdir/usr ${libdir})
+
+# The packages and what they say of themselves.
+execute_process(COMMAND ${CPACK} -G DEB WORKING_DIRECTORY ${build}
+                RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "cpack failed:\n${out}\n${err}")
+endif()
+execute_process(COMMAND dpkg --print-architecture OUTPUT_VARIABLE arch
+                OUTPUT_STRIP_TRAILING_WHITESPACE)
+string(REGEX MATCH "^[0-9]+" major "${VERSION}")
+set(runtime ${build}/libvelkora-d${major}_${VERSION}-1_${arch}.deb)
+set(development ${build}/libvelkora-dev_${VERSION}-1_${arch}.deb)
+
+# Each field of a package's control file must match its pattern.
+function(expect_control deb)
+  run(${DPKG_DEB} -I ${deb})
+  set(control "${output}")
+  list(LENGTH ARGN n)
+  math(EXPR last "${n} - 1")
+  foreach(i RANGE 0 ${last} 2)
+    math(EXPR j "${i} + 1")
+    list(GET ARGN ${i} field)
+    list(GET ARGN ${j} pattern)
+    if(NOT control MATCHES "\n ${field}: ${pattern}\n")
+      message(FATAL_ERROR "${deb}: ${field} does not match '${pattern}':\n${control}")
+    endif()
+  endforeach()
+endfunction()
+
+# Each package holds exactly the given paths (symbolic links as "name -> target").
+function(expect_contents deb)
+  run(${DPKG_DEB} -c ${deb})
+  string(REPLACE "\n" ";" lines "${output}")
+  set(files "")
+  foreach(line IN LISTS lines)
+    if(line MATCHES "^[-l][^ ]* .* \\./(.+)$")
+      list(APPEND files "${CMAKE_MATCH_1}")
+    endif()
+  endforeach()
+  list(SORT files)
+  set(expected ${ARGN})
+  list(SORT expected)
+  if(NOT files STREQUAL expected)
+    message(FATAL_ERROR "${deb} holds\n  ${files}\nnot\n  ${expected}")
+  endif()
+endfunction()
+
+set(lib usr/${libdir})
+set(version_re "${VERSION}-1")
+string(REPLACE "." "\\." version_re "${version_re}")
+expect_control(${runtime}
+  Package "libvelkora-d${major}" Version "${version_re}" Architecture "${arch}"
+  Section libs
+  Depends "(.*, )?libc6 \\(>= [0-9.]+\\)(, .*)?"
+  Depends "(.*, )?libstdc\\+\\+6 \\(>= [0-9.]+\\)(, .*)?")
+expect_contents(${runtime}
+  "${lib}/libVelkora_d.so.${major} -> libVelkora_d.so.${VERSION}" "${lib}/libVelkora_d.so.${VERSION}")
+run(${DPKG_DEB} -I ${runtime} shlibs)
+if(NOT output MATCHES "^libVelkora_d ${major} libvelkora-d${major} \\(>= ${version_re}\\)")
+  message(FATAL_ERROR "shlibs of ${runtime}: ${output}")
+endif()
+
+expect_control(${development}
+  Package "libvelkora-dev" Version "${version_re}" Architecture "${arch}" Section libdevel
+  Depends "libvelkora-d${major} \\(= ${version_re}\\)")
+expect_contents(${development}
+  usr/include/Velkora.h
+  usr/include/velkora/matrix.hpp
+  "${lib}/libVelkora_d.so -> libVelkora_d.so.${major}"
+  ${lib}/pkgconfig/velkora.pc
+  ${lib}/cmake/Velkora/VelkoraConfig.cmake
+  ${lib}/cmake/Velkora/VelkoraConfigVersion.cmake
+  ${lib}/cmake/Velkora/VelkoraTargets.cmake
+  ${lib}/cmake/Velkora/VelkoraTargets-relwithdebinfo.cmake)
+
+# Both unpacked into one root, used as an installed system would be.
+set(root ${WORK_ROOT}/root)
+run(${DPKG_DEB} -x ${runtime} ${root})
+run(${DPKG_DEB} -x ${development} ${root})
+set(WORK ${WORK_ROOT}/package-consumer)
+consume(${root}/usr ${libdir})
+message(STATUS "the Debian packages install, describe themselves and serve find_package and pkg-config")
