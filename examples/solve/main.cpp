@@ -1,13 +1,17 @@
 // solve: solves a linear system with Velkora and checks the residual.
 //
-// Gauss works in place, so the system is kept in a second matrix first; the
-// residual b - A x is then computed with the library's own product.
+// Written with velkora::Matrix, the value-type face of the library: solve
+// leaves A and b as they are (it eliminates copies of its own), so the
+// residual b - A x comes from the same A with the library's own product.
 #include <cmath>
 #include <cstdio>
+#include <new>
+#include <optional>
 #include <string>
+#include <vector>
 
-#include "Velkora.h"
 #include "program.h"
+#include "velkora/matrix.hpp"
 
 namespace {
 
@@ -29,28 +33,17 @@ const char* kHelp =
 int Fail(const std::string& message, int status = 1) { return ::Fail("solve", message, status); }
 
 int Run() {
-    const int n = 4;
-    const double a[n][n] = {{4, -2, 1, 3}, {3, 6, -4, 2}, {2, 1, 8, -5}, {1, -3, 2, 7}};
-    const double b[n] = {20, 9, -3, 11};
+    const velkora::Matrix a{{4, -2, 1, 3}, {3, 6, -4, 2}, {2, 1, 8, -5}, {1, -3, 2, 7}};
+    const std::vector<double> b = {20, 9, -3, 11};
 
-    CMatrix system(n, n, true), kept(n, n, true), rhs(1, n, true);
-    for (int i = 0; i < n; ++i) {
-        for (int j = 0; j < n; ++j) {
-            system.Init(j, i, a[i][j]);
-            kept.Init(j, i, a[i][j]);
-        }
-        rhs.Init(0, i, b[i]);
-    }
+    const std::optional<std::vector<double>> x = velkora::solve(a, b);
+    if (!x) return Fail("the system is singular");
 
-    double x[n];
-    if (system.Gauss(rhs, x) == nullptr) return Fail("the system is singular");
-
-    CMatrix product;
-    product = kept * static_cast<const double*>(x);  // A x, one column
+    const velkora::Matrix product = a * *x;  // A x, one column
     double largest = 0.0;
-    for (int i = 0; i < n; ++i) {
-        std::printf("x[%d] = %.17g\n", i, x[i]);
-        largest = std::fmax(largest, std::fabs(b[i] - product.Get(0, i)));
+    for (int i = 0; i < a.rows(); ++i) {
+        std::printf("x[%d] = %.17g\n", i, (*x)[i]);
+        largest = std::fmax(largest, std::fabs(b[i] - product(i, 0)));
     }
     std::printf("largest residual |b - A x| = %.3g\n", largest);
     std::string error;
@@ -67,7 +60,7 @@ int main(int argc, char** argv) {
     if (argc != 1) return Fail("usage: solve (solve --help explains)", 2);
     try {
         return Run();
-    } catch (const char* failure) {
-        return Fail(failure);
+    } catch (const std::bad_alloc& failure) {
+        return Fail(failure.what());
     }
 }
