@@ -1,4 +1,4 @@
-// Both SIMD forms of the inner loops give the plain loops' bits, on shapes
+// Every form of the inner loops gives the plain loops' bits, on shapes
 // that leave every kind of remainder (odd rows, columns past the last whole
 // vector, a single column).
 #include <cmath>
@@ -23,7 +23,8 @@ std::vector<const double*> Pointers(const Rows& m) {
 }
 
 std::vector<std::pair<const char*, const Set*>> Forms() {
-    std::vector<std::pair<const char*, const Set*>> forms = {{"baseline", &velkora::kernels::Baseline()}};
+    std::vector<std::pair<const char*, const Set*>> forms = {{"plain", &velkora::kernels::Plain()}};
+    if (velkora::kernels::Sse2() != nullptr) forms.push_back({"sse2", velkora::kernels::Sse2()});
     if (velkora::kernels::Avx2() != nullptr) forms.push_back({"avx2", velkora::kernels::Avx2()});
     return forms;
 }
@@ -109,6 +110,47 @@ TEST(Kernels, SubtractMatchesThePlainLoopOnEveryRange) {
             }
         }
     }
+}
+
+TEST(Kernels, SubtractStepsAppliesEveryStepInOrderOnEveryRange) {
+    // Rows around the register tile's height and the block of rows, steps
+    // around a chunk, column ranges that start and end inside a vector.
+    for (auto [name, form] : Forms()) {
+        const int tile = form->tileRows, chunk = form->chunk;
+        for (int rows : {1, 2, tile - 1, tile, tile + 1, 97}) {
+            for (int inner : {0, 1, 2, 31, chunk + 1}) {
+                for (auto [from, to] : {std::pair{0, 1}, {0, 13}, {3, 3}, {5, 40}, {1, 9}}) {
+                    SCOPED_TRACE(std::string(name) + " " + std::to_string(rows) + " rows, " +
+                                 std::to_string(inner) + " steps, columns " +
+                                 std::to_string(from) + ".." + std::to_string(to));
+                    Rows f = Random(rows, inner, 31), pivots = Random(inner, to, 32);
+                    Rows c = Random(rows, to, 33), expected = c;
+                    for (int i = 0; i < rows; ++i)
+                        for (int j = from; j < to; ++j)
+                            for (int k = 0; k < inner; ++k)
+                                expected[i][j] = expected[i][j] - f[i][k] * pivots[k][j];
+                    std::vector<double*> cp;
+                    for (auto& row : c) cp.push_back(row.data());
+                    form->subtractSteps(Pointers(f).data(), Pointers(pivots).data(), cp.data(),
+                                        rows, inner, from, to);
+                    ASSERT_EQ(Bits(c), Bits(expected));
+                }
+            }
+        }
+    }
+}
+
+TEST(Kernels, EveryFormReportsItsShape) {
+    for (auto [name, form] : Forms()) {
+        SCOPED_TRACE(name);
+        EXPECT_STREQ(form->name, name);
+        EXPECT_GE(form->width, 1);
+        EXPECT_EQ(form->tileCols % form->width, 0);
+        EXPECT_GE(form->tileRows, 1);
+        EXPECT_GE(form->chunk, 1);
+    }
+    EXPECT_EQ(velkora::kernels::Plain().width, 1);
+    EXPECT_GE(velkora::kernels::Best().width, velkora::kernels::Plain().width);
 }
 
 }  // namespace

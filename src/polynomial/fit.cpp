@@ -36,7 +36,8 @@ double* Mnkm(int n, int m, double** const points, double* coefficients) {
     // chunk then continues both sums at once: column j < size of the product
     // is row j of P^T P, column size is P^T y, and the zero columns keep the
     // kernel in whole vectors.
-    const int width = (size + 1 + 3) / 4 * 4;
+    const velkora::kernels::Set& kernels = velkora::kernels::Best();
+    const int width = (size + 1 + kernels.width - 1) / kernels.width * kernels.width;
 
     CMatrix normal(width, size, true);  // P^T P | P^T y | zeros
     CMatrix rhs(1, size, true);
@@ -44,7 +45,7 @@ double* Mnkm(int n, int m, double** const points, double* coefficients) {
     Clear(normal);
     Clear(powers);
 
-    const velkora::kernels::ProductFn accumulate = velkora::kernels::Best().accumulateTransposed;
+    const velkora::kernels::ProductFn accumulate = kernels.accumulateTransposed;
     for (int k0 = 0; k0 < n; k0 += chunk) {
         const int count = n - k0 < chunk ? n - k0 : chunk;
         // The powers as the table of powers computes them: 1.0 last, each
