@@ -22,6 +22,15 @@ std::vector<const double*> Pointers(const Rows& m) {
     return p;
 }
 
+// The packing area a kernel call of this shape takes (none when the shape
+// is read in place).
+struct Packing {
+    std::vector<double> area;
+    Packing(const Set& form, int rows, int inner, int cols)
+        : area(form.workDoubles(rows, inner, cols)) {}
+    double* get() { return area.empty() ? nullptr : area.data(); }
+};
+
 std::vector<std::pair<const char*, const Set*>> Forms() {
     std::vector<std::pair<const char*, const Set*>> forms = {{"plain", &velkora::kernels::Plain()}};
     if (velkora::kernels::Sse2() != nullptr) forms.push_back({"sse2", velkora::kernels::Sse2()});
@@ -46,7 +55,9 @@ TEST(Kernels, ProductMatchesThePlainLoopOnOddShapes) {
                     Rows c(rows, std::vector<double>(cols, 99.0)), plain = c;
                     std::vector<double*> cp;
                     for (auto& row : c) cp.push_back(row.data());
-                    form->product(Pointers(a).data(), Pointers(b).data(), cp.data(), rows, inner, cols);
+                    Packing packing(*form, rows, inner, cols);
+                    form->product(Pointers(a).data(), Pointers(b).data(), cp.data(), rows, inner, cols,
+                                  packing.get());
                     for (int i = 0; i < rows; ++i)
                         for (int j = 0; j < cols; ++j) {
                             double sum = 0.0;
@@ -76,10 +87,12 @@ TEST(Kernels, AccumulateTransposedContinuesEverySumInOrder) {
             for (int i = 0; i < rows; ++i)
                 for (int k = 0; k < inner; ++k) at[k][i] = a[i][k];
             std::vector<const double*> ap = Pointers(a), bp = Pointers(b), atp = Pointers(at);
-            form->product(ap.data(), bp.data(), wp.data(), rows, inner, cols);
-            form->accumulateTransposed(atp.data(), bp.data(), pp.data(), rows, split, cols);
+            Packing all(*form, rows, inner, cols), first(*form, rows, split, cols),
+                second(*form, rows, inner - split, cols);
+            form->product(ap.data(), bp.data(), wp.data(), rows, inner, cols, all.get());
+            form->accumulateTransposed(atp.data(), bp.data(), pp.data(), rows, split, cols, first.get());
             form->accumulateTransposed(atp.data() + split, bp.data() + split, pp.data(), rows,
-                                       inner - split, cols);
+                                       inner - split, cols, second.get());
             EXPECT_EQ(Bits(parts), Bits(whole));
         }
     }
@@ -131,8 +144,9 @@ TEST(Kernels, SubtractStepsAppliesEveryStepInOrderOnEveryRange) {
                                 expected[i][j] = expected[i][j] - f[i][k] * pivots[k][j];
                     std::vector<double*> cp;
                     for (auto& row : c) cp.push_back(row.data());
+                    Packing packing(*form, rows, inner, to - from);
                     form->subtractSteps(Pointers(f).data(), Pointers(pivots).data(), cp.data(),
-                                        rows, inner, from, to);
+                                        rows, inner, from, to, packing.get());
                     ASSERT_EQ(Bits(c), Bits(expected));
                 }
             }
@@ -151,6 +165,59 @@ TEST(Kernels, EveryFormReportsItsShape) {
     }
     EXPECT_EQ(velkora::kernels::Plain().width, 1);
     EXPECT_GE(velkora::kernels::Best().width, velkora::kernels::Plain().width);
+}
+
+TEST(Kernels, PackedKernelsMatchThePlainLoopAcrossEveryBlock) {
+    // Shapes that pack both factors, with rows, terms and columns one short
+    // of, at and one past a block, a chunk and a tile; the columns also end
+    // inside a vector. Each kernel against its plain loop.
+    for (auto [name, form] : Forms()) {
+        const int rb = form->rowBlock, cb = form->colBlock, ch = form->chunk;
+        struct Shape { int rows, inner, cols; };
+        const Shape shapes[] = {{rb - 1, 40, 130}, {rb, ch, 129}, {rb + 1, ch + 1, cb + 3},
+                                {2 * form->tileRows + 1, 3 * ch / 2, cb - 1}, {20, 17, 2 * cb + 5}};
+        unsigned seed = 70;
+        for (Shape sh : shapes) {
+            SCOPED_TRACE(std::string(name) + " " + testmat::Shape(sh.rows, sh.inner) + " times " +
+                         testmat::Shape(sh.inner, sh.cols));
+            Packing packing(*form, sh.rows, sh.inner, sh.cols);
+            ASSERT_NE(packing.get(), nullptr) << "the shape does not pack";
+            Rows a = Random(sh.rows, sh.inner, seed++), b = Random(sh.inner, sh.cols, seed++);
+            Rows at(sh.inner, std::vector<double>(sh.rows));
+            for (int i = 0; i < sh.rows; ++i)
+                for (int k = 0; k < sh.inner; ++k) at[k][i] = a[i][k];
+            Rows start = Random(sh.rows, sh.cols, seed++);
+            Rows product = start, accumulated = start, subtracted = start;
+            Rows expectedProduct = start, expectedAccumulated = start, expectedSubtracted = start;
+            for (int i = 0; i < sh.rows; ++i)
+                for (int j = 0; j < sh.cols; ++j) {
+                    double sum = 0.0, more = start[i][j], less = start[i][j];
+                    for (int k = 0; k < sh.inner; ++k) {
+                        sum = sum + a[i][k] * b[k][j];
+                        more = more + a[i][k] * b[k][j];
+                        less = less - a[i][k] * b[k][j];
+                    }
+                    expectedProduct[i][j] = sum;
+                    expectedAccumulated[i][j] = more;
+                    expectedSubtracted[i][j] = less;
+                }
+            auto rowsOf = [](Rows& m) {
+                std::vector<double*> p;
+                for (auto& row : m) p.push_back(row.data());
+                return p;
+            };
+            form->product(Pointers(a).data(), Pointers(b).data(), rowsOf(product).data(), sh.rows,
+                          sh.inner, sh.cols, packing.get());
+            form->accumulateTransposed(Pointers(at).data(), Pointers(b).data(),
+                                       rowsOf(accumulated).data(), sh.rows, sh.inner, sh.cols,
+                                       packing.get());
+            form->subtractSteps(Pointers(a).data(), Pointers(b).data(), rowsOf(subtracted).data(),
+                                sh.rows, sh.inner, 0, sh.cols, packing.get());
+            EXPECT_EQ(Bits(product), Bits(expectedProduct));
+            EXPECT_EQ(Bits(accumulated), Bits(expectedAccumulated));
+            EXPECT_EQ(Bits(subtracted), Bits(expectedSubtracted));
+        }
+    }
 }
 
 }  // namespace

@@ -79,10 +79,14 @@ public:
     Elimination(double** t, int n, double* const* b, UnknownSlot* slots, bool scratchRows)
         : t_(t), n_(n), b_(b), slots_(slots), scratch_(scratchRows),
           panel_(n - 1 < kPanelSteps ? n - 1 : kPanelSteps),
-          kernels_(kernels::Best()) {
+          kernels_(kernels::Best()),
+          // The widest update of the trailing rows, whose packing area
+          // serves every narrower one.
+          packing_(kernels_.workDoubles(n, panel_, n)) {
         const std::size_t bytes =
             Bytes<double>(n * panel_) + Bytes<double>(n) + Bytes<double>(panel_ + 1) +
-            4 * Bytes<double*>(n) + Bytes<double*>(panel_) + 5 * Bytes<int>(n);
+            4 * Bytes<double*>(n) + Bytes<double*>(panel_) + 5 * Bytes<int>(n) +
+            Bytes<double>(static_cast<int>(packing_));
         unsigned char* cursor = local_;
         if (bytes > kLocalBytes) {
             block_ = static_cast<unsigned char*>(Obtain(bytes, 1));
@@ -102,6 +106,7 @@ public:
         at_ = Carve<int>(cursor, n);
         of_ = Carve<int>(cursor, n);
         moved_ = Carve<int>(cursor, n);
+        packed_ = Carve<double>(cursor, static_cast<int>(packing_));
         for (int r = 0; r < n; ++r) {
             rows_[r] = t[r];
             factors_[r] = factorRows + static_cast<std::size_t>(r) * panel_;
@@ -193,7 +198,7 @@ private:
         double* row = rows_[r];
         for (int j = s0_; j < exceptTo; ++j) saved_[j - s0_] = row[at_[j]];
         const double* factors[1] = {factors_[r] + (from - s0_)};
-        kernels_.subtractSteps(factors, pivots_ + (from - s0_), &row, 1, s - from, s0_, n_);
+        kernels_.subtractSteps(factors, pivots_ + (from - s0_), &row, 1, s - from, s0_, n_, nullptr);
         for (int j = s0_; j < exceptTo; ++j) row[at_[j]] = saved_[j - s0_];
         applied_[r] = s;
     }
@@ -278,10 +283,12 @@ private:
                 const int from = applied_[r];
                 const double* factors[1] = {factors_[r] + (from - s0_)};
                 kernels_.subtractSteps(factors, pivots_ + (from - s0_), &rows_[r], 1,
-                                       end_ - from, end_, n_);
+                                       end_ - from, end_, n_, nullptr);
             }
         }
-        kernels_.subtractSteps(listFactors_, pivots_, listRows_, count, end_ - s0_, end_, n_);
+        const bool packs = kernels_.workDoubles(count, end_ - s0_, n_ - end_) != 0;
+        kernels_.subtractSteps(listFactors_, pivots_, listRows_, count, end_ - s0_, end_, n_,
+                               packs ? packed_ : nullptr);
     }
 
     // Step s found no usable pivot: the pending steps of the panel are
@@ -348,6 +355,7 @@ private:
     const bool scratch_;
     const int panel_;  // steps per panel, at most n - 1
     const kernels::Set& kernels_;
+    const std::size_t packing_;  // doubles of the trailing update's packing area
 
     alignas(double) unsigned char local_[kLocalBytes];
     unsigned char* block_ = nullptr;
@@ -363,6 +371,7 @@ private:
     int* at_;                 // logical column -> physical column
     int* of_;                 // physical column -> logical column
     int* moved_;              // step -> the row that came up to it
+    double* packed_;          // the trailing update's packing area
     int s0_ = 0;              // the panel's first step
     int end_ = 0;             // the step after its last
 };

@@ -8,13 +8,20 @@
 #ifndef VELKORA_SRC_KERNELS_KERNELS_H
 #define VELKORA_SRC_KERNELS_KERNELS_H
 
+#include <cstddef>
+
 namespace velkora {
 namespace kernels {
+
+// Every product-shaped kernel takes a scratch area work of
+// workDoubles(rows, inner, cols) doubles into which it packs its factors as
+// a BLAS does; null when that count is 0 (the shape is too small to repay
+// packing, and the kernel reads its factors in place).
 
 // c[i][j] = sum over k ascending from 0.0 of a[i][k] * b[k][j], for i < rows,
 // j < cols, k < inner. c's rows are distinct from a's and b's.
 using ProductFn = void (*)(const double* const* a, const double* const* b, double* const* c,
-                           int rows, int inner, int cols);
+                           int rows, int inner, int cols, double* work);
 
 // c[i][j] = (...((c[i][j] - a[i][0] * b[0][j]) - a[i][1] * b[1][j]) ...)
 //           - a[i][inner-1] * b[inner-1][j]
@@ -22,7 +29,10 @@ using ProductFn = void (*)(const double* const* a, const double* const* b, doubl
 // order, every product and every difference rounded on its own. c's rows are
 // distinct from a's and b's.
 using SubtractStepsFn = void (*)(const double* const* a, const double* const* b,
-                                 double* const* c, int rows, int inner, int from, int to);
+                                 double* const* c, int rows, int inner, int from, int to,
+                                 double* work);
+
+using WorkFn = std::size_t (*)(int rows, int inner, int cols);
 
 // row[l] = row[l] - factor * pivot[l] for from <= l < to; row and pivot are
 // distinct rows.
@@ -39,6 +49,9 @@ struct Set {
     int tileRows;  // rows of one register tile
     int tileCols;  // columns of one register tile (a whole number of vectors)
     int chunk;     // terms of a sum taken per pass over the right factor
+    int rowBlock;  // rows of the left factor packed at a time
+    int colBlock;  // columns of the right factor packed at a time
+    WorkFn workDoubles;
 
     ProductFn product;
     // c[i][j] = c[i][j] + the sum over k of a[k][i] * b[k][j]: the left

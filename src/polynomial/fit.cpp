@@ -45,6 +45,7 @@ double* Mnkm(int n, int m, double** const points, double* coefficients) {
     Clear(normal);
     Clear(powers);
 
+    // The normal matrix has too few rows to repay packing.
     const velkora::kernels::ProductFn accumulate = kernels.accumulateTransposed;
     for (int k0 = 0; k0 < n; k0 += chunk) {
         const int count = n - k0 < chunk ? n - k0 : chunk;
@@ -58,7 +59,7 @@ double* Mnkm(int n, int m, double** const points, double* coefficients) {
             p[size] = y[k0 + k];
         }
         // (P^T) times [P | y]: the chunk serves as both factors.
-        accumulate(powers.m_pData, powers.m_pData, normal.m_pData, size, count, width);
+        accumulate(powers.m_pData, powers.m_pData, normal.m_pData, size, count, width, nullptr);
     }
 
     for (int i = 0; i < size; ++i) rhs.m_pData[i][0] = normal.m_pData[i][size];
