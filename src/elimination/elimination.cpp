@@ -85,7 +85,7 @@ public:
           packing_(kernels_.workDoubles(n, panel_, n)) {
         const std::size_t bytes =
             Bytes<double>(n * panel_) + Bytes<double>(n) + Bytes<double>(panel_ + 1) +
-            4 * Bytes<double*>(n) + Bytes<double*>(panel_) + 5 * Bytes<int>(n) +
+            4 * Bytes<double*>(n) + Bytes<double*>(panel_) + 6 * Bytes<int>(n) + Bytes<int>(2 * n) +
             Bytes<double>(static_cast<int>(packing_));
         unsigned char* cursor = local_;
         if (bytes > kLocalBytes) {
@@ -106,6 +106,8 @@ public:
         at_ = Carve<int>(cursor, n);
         of_ = Carve<int>(cursor, n);
         moved_ = Carve<int>(cursor, n);
+        exchanges_ = Carve<int>(cursor, 2 * n);
+        panelExchanges_ = Carve<int>(cursor, n);
         packed_ = Carve<double>(cursor, static_cast<int>(packing_));
         for (int r = 0; r < n; ++r) {
             rows_[r] = t[r];
@@ -133,11 +135,14 @@ public:
                 odd ^= result & 1;
             }
             PlaceColumns();
+            panelExchanges_[s0_ / panel_] = exchanged_;
             UpdateTrailing();
         }
         if (scratch_) {
             for (int r = 0; r < n_; ++r) t_[r] = rows_[r];
         } else {
+            s0_ = steps;  // every row is of an earlier panel now
+            CatchUpExchanges();
             Rebuild(steps - 1, true);
         }
         return true;
@@ -155,8 +160,7 @@ private:
             if (slots_ != nullptr) RotateIntoPlace(slots_, s, a);
         }
         const int p = at_[s];
-        CatchUpColumn(s, p);
-        const int idx = ColumnSearch(rows_, p, s, n_, largest);
+        const int idx = CatchUpAndSearch(s, p, largest);
         if (idx != s) {
             BringUp(idx, s, s + 1);
             RotateIntoPlace(rows_, s, idx);
@@ -204,36 +208,48 @@ private:
     }
 
     // Column p of the rows below position s, brought up to date with the
-    // panel's steps before s. Four rows that have taken the same steps go
-    // side by side, so that their chains of differences overlap.
-    void CatchUpColumn(int s, int p) {
+    // panel's steps before s, and the column search over it in the same
+    // pass: the uppermost row from s on whose |element| is strictly greater
+    // than largest (and than every row before it), or s. Four rows that have
+    // taken the same steps go side by side, so that their chains of
+    // differences overlap.
+    int CatchUpAndSearch(int s, int p, double largest) {
         const int depth = s - s0_;
-        if (depth == 0) return;
         double u[kPanelSteps];
         for (int j = 0; j < depth; ++j) u[j] = pivots_[j][p];
+        int idx = s;
+        auto search = [&](int r) {
+            if (Displaces(rows_[r][p], largest)) idx = r;
+        };
+        search(s);
         int r = s + 1;
-        for (; r + 4 <= n_; r += 4) {
-            if (applied_[r] == s0_ && applied_[r + 1] == s0_ && applied_[r + 2] == s0_ &&
-                applied_[r + 3] == s0_) {
-                const double *f0 = factors_[r], *f1 = factors_[r + 1];
-                const double *f2 = factors_[r + 2], *f3 = factors_[r + 3];
-                double x0 = rows_[r][p], x1 = rows_[r + 1][p];
-                double x2 = rows_[r + 2][p], x3 = rows_[r + 3][p];
-                for (int j = 0; j < depth; ++j) {
-                    x0 = x0 - f0[j] * u[j];
-                    x1 = x1 - f1[j] * u[j];
-                    x2 = x2 - f2[j] * u[j];
-                    x3 = x3 - f3[j] * u[j];
+        if (depth > 0) {
+            for (; r + 4 <= n_; r += 4) {
+                if (applied_[r] == s0_ && applied_[r + 1] == s0_ && applied_[r + 2] == s0_ &&
+                    applied_[r + 3] == s0_) {
+                    const double *f0 = factors_[r], *f1 = factors_[r + 1];
+                    const double *f2 = factors_[r + 2], *f3 = factors_[r + 3];
+                    double x0 = rows_[r][p], x1 = rows_[r + 1][p];
+                    double x2 = rows_[r + 2][p], x3 = rows_[r + 3][p];
+                    for (int j = 0; j < depth; ++j) {
+                        x0 = x0 - f0[j] * u[j];
+                        x1 = x1 - f1[j] * u[j];
+                        x2 = x2 - f2[j] * u[j];
+                        x3 = x3 - f3[j] * u[j];
+                    }
+                    rows_[r][p] = x0;
+                    rows_[r + 1][p] = x1;
+                    rows_[r + 2][p] = x2;
+                    rows_[r + 3][p] = x3;
+                } else {
+                    for (int q = r; q < r + 4; ++q) CatchUpOne(q, depth, p, u);
                 }
-                rows_[r][p] = x0;
-                rows_[r + 1][p] = x1;
-                rows_[r + 2][p] = x2;
-                rows_[r + 3][p] = x3;
-            } else {
-                for (int q = r; q < r + 4; ++q) CatchUpOne(q, depth, p, u);
+                for (int q = r; q < r + 4; ++q) search(q);
             }
+            for (int q = r; q < n_; ++q) CatchUpOne(q, depth, p, u);
         }
-        for (; r < n_; ++r) CatchUpOne(r, depth, p, u);
+        for (; r < n_; ++r) search(r);
+        return idx;
     }
 
     void CatchUpOne(int r, int depth, int p, const double* u) {
@@ -258,14 +274,29 @@ private:
             pairs[count++] = j;
             pairs[count++] = q;
         }
-        if (count == 0) return;
-        for (int r = 0; r < n_; ++r) {
-            double* row = rows_[r];
-            for (int e = 0; e < count; e += 2) {
-                const double moved = row[pairs[e]];
-                row[pairs[e]] = row[pairs[e + 1]];
-                row[pairs[e + 1]] = moved;
-            }
+        for (int r = s0_; r < n_; ++r) Exchange(rows_[r], pairs, count);
+        // The rows of earlier panels take these exchanges at the end, all at
+        // once, while each is in cache; the diagonal and the columns before
+        // it, which the determinant reads, are never among them.
+        std::memcpy(exchanges_ + exchanged_, pairs, static_cast<std::size_t>(count) * sizeof(int));
+        exchanged_ += count;
+    }
+
+    static void Exchange(double* row, const int* pairs, int count) {
+        for (int e = 0; e < count; e += 2) {
+            const double moved = row[pairs[e]];
+            row[pairs[e]] = row[pairs[e + 1]];
+            row[pairs[e + 1]] = moved;
+        }
+    }
+
+    // The rows of the panels before the current one take the exchanges made
+    // since their panel ended.
+    void CatchUpExchanges() {
+        for (int p0 = 0; p0 < s0_; p0 += panel_) {
+            const int since = panelExchanges_[p0 / panel_];
+            const int end = p0 + panel_ < s0_ ? p0 + panel_ : s0_;
+            for (int r = p0; r < end; ++r) Exchange(rows_[r], exchanges_ + since, exchanged_ - since);
         }
     }
 
@@ -300,6 +331,7 @@ private:
             return;
         }
         for (int r = s + 1; r < n_; ++r) BringUp(r, s, s + 1);
+        CatchUpExchanges();
         for (int r = 0; r < n_; ++r) {
             double* row = rows_[r];
             for (int c = s0_; c < n_; ++c) column_[c] = row[at_[c]];
@@ -372,6 +404,9 @@ private:
     int* of_;                 // physical column -> logical column
     int* moved_;              // step -> the row that came up to it
     double* packed_;          // the trailing update's packing area
+    int* exchanges_;          // the column exchanges so far, two columns each
+    int* panelExchanges_;     // panel -> the exchanges made up to its end
+    int exchanged_ = 0;       // entries of exchanges_ in use
     int s0_ = 0;              // the panel's first step
     int end_ = 0;             // the step after its last
 };

@@ -24,11 +24,7 @@ int RowSearch(const double* row, const int* at, int s, int n, double& largest) {
     largest = 0.0;
     int a = s;
     for (int c = s; c < n; ++c) {
-        const double value = std::fabs(row[at != nullptr ? at[c] : c]);
-        if (value > largest) {
-            largest = value;
-            a = c;
-        }
+        if (Displaces(row[at != nullptr ? at[c] : c], largest)) a = c;
     }
     return a;
 }
@@ -36,11 +32,7 @@ int RowSearch(const double* row, const int* at, int s, int n, double& largest) {
 int ColumnSearch(double* const* rows, int p, int s, int n, double largest) {
     int idx = s;
     for (int r = s; r < n; ++r) {
-        const double value = std::fabs(rows[r][p]);
-        if (value > largest) {
-            largest = value;
-            idx = r;
-        }
+        if (Displaces(rows[r][p], largest)) idx = r;
     }
     return idx;
 }

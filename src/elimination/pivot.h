@@ -6,9 +6,20 @@
 #ifndef VELKORA_SRC_ELIMINATION_PIVOT_H
 #define VELKORA_SRC_ELIMINATION_PIVOT_H
 
+#include <cmath>
 #include <cstring>
 
 namespace velkora {
+
+// The comparison at the heart of both searches: a candidate takes the place
+// of the choice so far only when its absolute value is strictly greater, so
+// the first of equals stays and a NaN never wins. largest follows.
+inline bool Displaces(double candidate, double& largest) {
+    const double value = std::fabs(candidate);
+    if (!(value > largest)) return false;
+    largest = value;
+    return true;
+}
 
 // Rotates item[s..a] one place right: item[a] goes to s, item[s..a-1] one up.
 template <typename T>
