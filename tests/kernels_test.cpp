@@ -220,4 +220,27 @@ TEST(Kernels, PackedKernelsMatchThePlainLoopAcrossEveryBlock) {
     }
 }
 
+TEST(Kernels, AccumulateUpperContinuesTheUpperHalfInOrder) {
+    // The fit's normal matrix: sizes around a tile's height and a vector's
+    // width, terms continuing sums already under way.
+    for (auto [name, form] : Forms()) {
+        for (int size : {1, 2, 4, 5, 6, 7, 11, 12, 13}) {
+            SCOPED_TRACE(std::string(name) + " size " + std::to_string(size));
+            const int width = (size + 1 + form->width - 1) / form->width * form->width;
+            const int count = 37;
+            Rows p = Random(count, width, 50 + size), c = Random(size, width, 60 + size);
+            Rows expected = c;
+            for (int i = 0; i < size; ++i)
+                for (int j = i; j < width; ++j)
+                    for (int k = 0; k < count; ++k) expected[i][j] = expected[i][j] + p[k][i] * p[k][j];
+            std::vector<double*> cp;
+            for (auto& row : c) cp.push_back(row.data());
+            form->accumulateUpper(Pointers(p).data(), cp.data(), size, count, width);
+            for (int i = 0; i < size; ++i)
+                for (int j = i; j < width; ++j)
+                    ASSERT_EQ(testmat::Bits(c[i][j]), testmat::Bits(expected[i][j])) << i << "," << j;
+        }
+    }
+}
+
 }  // namespace

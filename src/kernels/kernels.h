@@ -34,6 +34,8 @@ using SubtractStepsFn = void (*)(const double* const* a, const double* const* b,
 
 using WorkFn = std::size_t (*)(int rows, int inner, int cols);
 
+using UpperFn = void (*)(const double* const* p, double* const* c, int size, int count, int width);
+
 // row[l] = row[l] - factor * pivot[l] for from <= l < to; row and pivot are
 // distinct rows.
 using SubtractFn = void (*)(double* row, const double* pivot, double factor, int from, int to);
@@ -59,6 +61,14 @@ struct Set {
     // element's sum going on with the terms k = 0 .. inner-1 in order, as if
     // they followed the earlier ones.
     ProductFn accumulateTransposed;
+    // c[i][j] = c[i][j] + the sum over k of p[k][i] * p[k][j], continuing each
+    // sum with the terms k = 0 .. count-1 in order, for i < size and j from
+    // i on up to width (a whole number of vectors): at least the upper half
+    // of the symmetric product of p's transpose with p, whose mirrored
+    // elements are the same bits. Elements below the diagonal in a tile
+    // that holds diagonal ones are computed as well; the others are left
+    // alone.
+    UpperFn accumulateUpper;
     SubtractStepsFn subtractSteps;
     SubtractFn subtract;
     SubtractTwoFn subtractTwo;
