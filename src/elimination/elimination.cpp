@@ -201,8 +201,8 @@ private:
         if (from >= s) return;
         double* row = rows_[r];
         for (int j = s0_; j < exceptTo; ++j) saved_[j - s0_] = row[at_[j]];
-        const double* factors[1] = {factors_[r] + (from - s0_)};
-        kernels_.subtractSteps(factors, pivots_ + (from - s0_), &row, 1, s - from, s0_, n_, nullptr);
+        kernels_.subtractStepsFromRow(row, factors_[r] + (from - s0_), pivots_ + (from - s0_),
+                                      s - from, s0_, n_);
         for (int j = s0_; j < exceptTo; ++j) row[at_[j]] = saved_[j - s0_];
         applied_[r] = s;
     }
@@ -312,9 +312,8 @@ private:
                 ++count;
             } else {
                 const int from = applied_[r];
-                const double* factors[1] = {factors_[r] + (from - s0_)};
-                kernels_.subtractSteps(factors, pivots_ + (from - s0_), &rows_[r], 1,
-                                       end_ - from, end_, n_, nullptr);
+                kernels_.subtractStepsFromRow(rows_[r], factors_[r] + (from - s0_),
+                                              pivots_ + (from - s0_), end_ - from, end_, n_);
             }
         }
         const bool packs = kernels_.workDoubles(count, end_ - s0_, n_ - end_) != 0;

@@ -34,6 +34,9 @@ using SubtractStepsFn = void (*)(const double* const* a, const double* const* b,
 
 using WorkFn = std::size_t (*)(int rows, int inner, int cols);
 
+using RowStepsFn = void (*)(double* row, const double* factors, const double* const* pivots,
+                            int count, int from, int to);
+
 using UpperFn = void (*)(const double* const* p, double* const* c, int size, int count, int width);
 
 // row[l] = row[l] - factor * pivot[l] for from <= l < to; row and pivot are
@@ -70,6 +73,10 @@ struct Set {
     // alone.
     UpperFn accumulateUpper;
     SubtractStepsFn subtractSteps;
+    // The same for one row, without the blocking a product needs:
+    // row[l] = (...(row[l] - factors[0] * pivots[0][l]) ...)
+    //          - factors[count-1] * pivots[count-1][l], from <= l < to.
+    RowStepsFn subtractStepsFromRow;
     SubtractFn subtract;
     SubtractTwoFn subtractTwo;
 };
