@@ -11,26 +11,26 @@ namespace {
 using bench::EigenMatrix;
 using bench::RowMajor;
 
-void ProductEigen(benchmark::State& state) {
-    const int n = static_cast<int>(state.range(0));
-    RowMajor a = EigenMatrix(n, n, bench::kProductLeft);
-    RowMajor b = EigenMatrix(n, n, bench::kProductRight);
+// rows x inner times inner x cols, the factors from the two seeds.
+void Multiply(benchmark::State& state, int rows, int inner, int cols, unsigned left, unsigned right) {
+    RowMajor a = EigenMatrix(rows, inner, left);
+    RowMajor b = EigenMatrix(inner, cols, right);
     for (auto _ : state) {
-        RowMajor c(n, n);
+        RowMajor c(rows, cols);
         c.noalias() = a * b;
         benchmark::DoNotOptimize(c.data());
     }
 }
 
+void ProductEigen(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    Multiply(state, n, n, n, bench::kProductLeft, bench::kProductRight);
+}
+
+// The fit's product: (m+1) x n times n x (m+1).
 void FitProductEigen(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0)), m1 = static_cast<int>(state.range(1));
-    RowMajor a = EigenMatrix(m1, n, bench::kFitLeft);
-    RowMajor b = EigenMatrix(n, m1, bench::kFitRight);
-    for (auto _ : state) {
-        RowMajor c(m1, m1);
-        c.noalias() = a * b;
-        benchmark::DoNotOptimize(c.data());
-    }
+    Multiply(state, m1, n, m1, bench::kFitLeft, bench::kFitRight);
 }
 
 void TransposeEigen(benchmark::State& state) {
