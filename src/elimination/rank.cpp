@@ -17,12 +17,20 @@ namespace {
 // absolute value than the largest so far takes its place.
 void SearchRow(const double* row, int i, int from, int cols, double& largest, int& pivotRow,
                int& pivotCol) {
+    // In locals, so that the running maximum stays in a register: the
+    // compiler cannot tell that the references do not alias the row.
+    double best = largest;
+    int column = -1;
     for (int j = from; j < cols; ++j) {
-        if (std::fabs(row[j]) > largest) {
-            largest = std::fabs(row[j]);
-            pivotRow = i;
-            pivotCol = j;
+        if (std::fabs(row[j]) > best) {
+            best = std::fabs(row[j]);
+            column = j;
         }
+    }
+    if (column >= 0) {
+        largest = best;
+        pivotRow = i;
+        pivotCol = column;
     }
 }
 
