@@ -1,32 +1,26 @@
-// Determinant, solve and rank: Velkora against Eigen and OpenBLAS/LAPACKE.
+// Determinant, solve and rank: Velkora against OpenBLAS/LAPACKE (dgetrf for
+// the determinant, dgesv for the solve), with pivots in place (a dominant
+// diagonal) and moving (random systems). The Eigen peers are in
+// bench_eigen.cpp.
 #include <lapacke.h>
 
-#include <benchmark/benchmark.h>
-
 #include "caller_state.h"
-#include "eigen_workloads.h"
+#include "sizes.h"
 #include "workloads.h"
 
 namespace {
 
-using bench::EigenMatrix;
-using bench::RowMajor;
-
+template <unsigned kSeed, bool kDominant>
 void DetVelkora(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
-    CMatrix a = bench::Matrix(n, n, bench::Values(n, n, 11));
+    CMatrix a = bench::Matrix(n, n, bench::Values(n, n, kSeed, kDominant));
     for (auto _ : state) benchmark::DoNotOptimize(a.Det());
 }
 
-void DetEigen(benchmark::State& state) {
-    const int n = static_cast<int>(state.range(0));
-    RowMajor a = EigenMatrix(n, n, 11);
-    for (auto _ : state) benchmark::DoNotOptimize(Eigen::PartialPivLU<RowMajor>(a).determinant());
-}
-
+template <unsigned kSeed, bool kDominant>
 void DetOpenBlas(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
-    std::vector<double> a = bench::Values(n, n, 11);
+    std::vector<double> a = bench::Values(n, n, kSeed, kDominant);
     for (auto _ : state) {
         std::vector<double> lu = a;
         std::vector<lapack_int> pivots(n);
@@ -39,9 +33,11 @@ void DetOpenBlas(benchmark::State& state) {
 
 // Gauss works in place: each iteration solves a fresh copy, which the timing
 // includes, as it includes the peers' copies.
+template <unsigned kSeed, bool kDominant>
 void GaussVelkora(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
-    std::vector<double> values = bench::Values(n, n, 12), rhs = bench::Values(n, 1, 13);
+    std::vector<double> values = bench::Values(n, n, kSeed, kDominant);
+    std::vector<double> rhs = bench::Values(n, 1, bench::kGaussRhs);
     CMatrix a = bench::Matrix(n, n, values), b = bench::Matrix(n, 1, rhs);
     std::vector<double> x(n);
     for (auto _ : state) {
@@ -52,19 +48,11 @@ void GaussVelkora(benchmark::State& state) {
     }
 }
 
-void GaussEigen(benchmark::State& state) {
-    const int n = static_cast<int>(state.range(0));
-    RowMajor a = EigenMatrix(n, n, 12);
-    Eigen::VectorXd b = Eigen::Map<const Eigen::VectorXd>(bench::Values(n, 1, 13).data(), n);
-    for (auto _ : state) {
-        Eigen::VectorXd x = Eigen::PartialPivLU<RowMajor>(a).solve(b);
-        benchmark::DoNotOptimize(x.data());
-    }
-}
-
+template <unsigned kSeed, bool kDominant>
 void GaussOpenBlas(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
-    std::vector<double> a = bench::Values(n, n, 12), b = bench::Values(n, 1, 13);
+    std::vector<double> a = bench::Values(n, n, kSeed, kDominant);
+    std::vector<double> b = bench::Values(n, 1, bench::kGaussRhs);
     for (auto _ : state) {
         std::vector<double> lu = a, x = b;
         std::vector<lapack_int> pivots(n);
@@ -73,51 +61,24 @@ void GaussOpenBlas(benchmark::State& state) {
     }
 }
 
-// Without a dominant diagonal: the pivot steps rotate columns and rows.
-void DetMovingVelkora(benchmark::State& state) {
-    const int n = static_cast<int>(state.range(0));
-    CMatrix a = bench::Matrix(n, n, bench::Values(n, n, 15, false));
-    for (auto _ : state) benchmark::DoNotOptimize(a.Det());
-}
-
-void DetMovingEigen(benchmark::State& state) {
-    const int n = static_cast<int>(state.range(0));
-    RowMajor a = EigenMatrix(n, n, 15, false);
-    for (auto _ : state) benchmark::DoNotOptimize(Eigen::PartialPivLU<RowMajor>(a).determinant());
-}
-
 void RankVelkora(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
-    CMatrix a = bench::Matrix(n, n, bench::Values(n, n, 14));
+    CMatrix a = bench::Matrix(n, n, bench::Values(n, n, bench::kRank));
     for (auto _ : state) benchmark::DoNotOptimize(a.Rang());
-}
-
-void RankEigen(benchmark::State& state) {
-    const int n = static_cast<int>(state.range(0));
-    RowMajor a = EigenMatrix(n, n, 14);
-    for (auto _ : state) benchmark::DoNotOptimize(Eigen::FullPivLU<RowMajor>(a).rank());
-}
-
-void Orders(benchmark::internal::Benchmark* b) {
-    for (int n : {4, 16, 64, 256}) b->Arg(n);
-}
-void RankOrders(benchmark::internal::Benchmark* b) {
-    for (int n : {16, 64, 256}) b->Arg(n);
 }
 
 }  // namespace
 
-BENCHMARK(DetVelkora)->Name("det/velkora")->Apply(Orders);
-BENCHMARK(DetVelkora)->Name("det_ftz_caller/velkora")->Arg(4)->Arg(256)
+BENCHMARK(DetVelkora<bench::kDet, true>)->Name("det/velkora")->Apply(bench::EliminationOrders);
+BENCHMARK(DetVelkora<bench::kDet, true>)->Name("det_ftz_caller/velkora")->Arg(4)->Arg(256)
     ->Setup(bench::FastMathCaller)->Teardown(bench::StandardCaller);
-BENCHMARK(DetEigen)->Name("det/eigen")->Apply(Orders);
-BENCHMARK(DetOpenBlas)->Name("det/openblas")->Apply(Orders);
-BENCHMARK(GaussVelkora)->Name("gauss/velkora")->Apply(Orders);
-BENCHMARK(GaussVelkora)->Name("gauss_ftz_caller/velkora")->Arg(4)->Arg(256)
+BENCHMARK(DetOpenBlas<bench::kDet, true>)->Name("det/openblas")->Apply(bench::EliminationOrders);
+BENCHMARK(DetVelkora<bench::kDetMoving, false>)->Name("det_moving/velkora")->Apply(bench::MovingOrders);
+BENCHMARK(DetOpenBlas<bench::kDetMoving, false>)->Name("det_moving/openblas")->Apply(bench::MovingOrders);
+BENCHMARK(GaussVelkora<bench::kGauss, true>)->Name("gauss/velkora")->Apply(bench::EliminationOrders);
+BENCHMARK(GaussVelkora<bench::kGauss, true>)->Name("gauss_ftz_caller/velkora")->Arg(4)->Arg(256)
     ->Setup(bench::FastMathCaller)->Teardown(bench::StandardCaller);
-BENCHMARK(GaussEigen)->Name("gauss/eigen")->Apply(Orders);
-BENCHMARK(GaussOpenBlas)->Name("gauss/openblas")->Apply(Orders);
-BENCHMARK(DetMovingVelkora)->Name("det_moving/velkora")->Arg(64)->Arg(256);
-BENCHMARK(DetMovingEigen)->Name("det_moving/eigen")->Arg(64)->Arg(256);
-BENCHMARK(RankVelkora)->Name("rank/velkora")->Apply(RankOrders);
-BENCHMARK(RankEigen)->Name("rank/eigen")->Apply(RankOrders);
+BENCHMARK(GaussOpenBlas<bench::kGauss, true>)->Name("gauss/openblas")->Apply(bench::EliminationOrders);
+BENCHMARK(GaussVelkora<bench::kGaussMoving, false>)->Name("gauss_moving/velkora")->Apply(bench::MovingOrders);
+BENCHMARK(GaussOpenBlas<bench::kGaussMoving, false>)->Name("gauss_moving/openblas")->Apply(bench::MovingOrders);
+BENCHMARK(RankVelkora)->Name("rank/velkora")->Apply(bench::RankOrders);

@@ -4,8 +4,7 @@
 #include <gsl/gsl_poly.h>
 #include <gsl/gsl_vector.h>
 
-#include <benchmark/benchmark.h>
-
+#include "sizes.h"
 #include "workloads.h"
 
 namespace {
@@ -69,13 +68,9 @@ void HornerGsl(benchmark::State& state) {
     }
 }
 
-void FitSizes(benchmark::internal::Benchmark* b) {
-    for (int n : {100, 10000, 1000000}) b->Args({n, 3})->Args({n, 10});
-}
-
 }  // namespace
 
-BENCHMARK(FitVelkora)->Name("fit/velkora")->Apply(FitSizes)->Unit(benchmark::kMicrosecond);
-BENCHMARK(FitGsl)->Name("fit/gsl")->Apply(FitSizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FitVelkora)->Name("fit/velkora")->Apply(bench::FitSizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FitGsl)->Name("fit/gsl")->Apply(bench::GslFitSizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(HornerVelkora)->Name("horner/velkora")->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(HornerGsl)->Name("horner/gsl")->Arg(1000000)->Unit(benchmark::kMicrosecond);

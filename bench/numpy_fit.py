@@ -15,7 +15,7 @@ def points(n):
 
 
 def main():
-    for n in (100, 10000, 1000000):
+    for n in (100, 10000, 1000000, 10000000):
         x, y = points(n)
         for m in (3, 10):
             repeats = max(3, min(200, int(2e6 // n)))

@@ -1,10 +1,10 @@
 // Shared inputs for the benchmarks: the same pseudo-random data for Velkora
-// and for every peer, so that each pair times the same arithmetic.
+// and for every peer, so that each pair times the same arithmetic. Defined
+// in workloads.cpp, built with the library's flags, so that the Eigen file's
+// own flags cannot change them.
 #ifndef VELKORA_BENCH_WORKLOADS_H
 #define VELKORA_BENCH_WORKLOADS_H
 
-#include <cmath>
-#include <random>
 #include <vector>
 
 #include "Velkora.h"
@@ -14,37 +14,15 @@ namespace bench {
 // rows x cols values in [-1, 1), row-major. With a dominant diagonal (the
 // default) every pivot of a square matrix is already in place; without it the
 // pivot steps move rows and columns as they would on measured data.
-inline std::vector<double> Values(int rows, int cols, unsigned seed, bool dominant = true) {
-    std::mt19937_64 gen(seed);
-    std::uniform_real_distribution<double> dist(-1.0, 1.0);
-    std::vector<double> v(static_cast<size_t>(rows) * cols);
-    for (double& x : v) x = dist(gen);
-    if (dominant)
-        for (int i = 0; i < rows && i < cols; ++i) v[static_cast<size_t>(i) * cols + i] += cols;
-    return v;
-}
+std::vector<double> Values(int rows, int cols, unsigned seed, bool dominant = true);
 
-inline CMatrix Matrix(int rows, int cols, const std::vector<double>& v) {
-    CMatrix m(cols, rows, true);
-    for (int i = 0; i < rows; ++i)
-        for (int j = 0; j < cols; ++j) m.Init(j, i, v[static_cast<size_t>(i) * cols + j]);
-    return m;
-}
+CMatrix Matrix(int rows, int cols, const std::vector<double>& v);
 
 struct Points {
     std::vector<double> x, y;
 };
 
-inline Points FitPoints(int n) {
-    Points p{std::vector<double>(n), std::vector<double>(n)};
-    std::mt19937_64 gen(7);
-    std::normal_distribution<double> noise(0.0, 0.01);
-    for (int k = 0; k < n; ++k) {
-        p.x[k] = -1.0 + 2.0 * k / n;
-        p.y[k] = std::sin(3.0 * p.x[k]) + noise(gen);
-    }
-    return p;
-}
+Points FitPoints(int n);
 
 }  // namespace bench
 

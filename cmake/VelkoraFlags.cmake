@@ -28,3 +28,26 @@ function(velkora_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic
                          $<$<BOOL:${VELKORA_WERROR}>:-Werror>)
 endfunction()
+
+# The instruction set of one kernel form, on that form's file alone: the rest
+# of the library keeps the baseline, and the form runs only where the
+# processor has the instruction set. Off x86 (or with a compiler whose flags
+# are not known here) the file gets no flag and compiles to no form; the
+# plain form serves. Never FMA: no multiply and add may fuse.
+function(velkora_kernel_flags file isa)
+  if(NOT CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64|i[3-6]86|x86|X86)$")
+    return()
+  endif()
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "^(GNU|Clang|AppleClang)$")
+    return()
+  endif()
+  if(isa STREQUAL "AVX2")
+    set(flag -mavx2)
+  else()
+    message(FATAL_ERROR "no flag known for the kernel form ${isa}")
+  endif()
+  if(CMAKE_CXX_COMPILER_FRONTEND_VARIANT STREQUAL "MSVC")
+    set(flag /clang:${flag})  # clang-cl passes it on to clang unchanged
+  endif()
+  set_property(SOURCE ${file} APPEND PROPERTY COMPILE_OPTIONS ${flag})
+endfunction()

@@ -72,6 +72,29 @@ public:
         std::memcpy(&v, &bits, sizeof v);
         return v;
     }
+    // The order of a Det or Gauss system: mostly small, now and then past the
+    // elimination's first panels of steps and its packed updates (up to 80).
+    int Order() {
+        const uint8_t b = Byte();
+        return b < 224 ? b % 13 : 13 + Byte() % 68;
+    }
+    // A square system of that order: read value by value when small; when
+    // large, drawn from a seed in the input (small integers and halves, which
+    // tie often), with values read from the input now and then.
+    Rows System(int n) {
+        if (n <= 12) return Matrix(n, n);
+        uint64_t state = 0x9E3779B97F4A7C15ULL;
+        for (int k = 0; k < 8; ++k) state = state << 8 ^ Byte();
+        Rows m(n, std::vector<double>(n));
+        for (auto& row : m)
+            for (double& v : row) {
+                state ^= state << 13;
+                state ^= state >> 7;
+                state ^= state << 17;
+                v = (state >> 58) == 0 ? Value() : static_cast<double>(static_cast<int>(state % 33) - 16) * 0.5;
+            }
+        return m;
+    }
     Rows Matrix(int rows, int cols) {
         Rows m(rows, std::vector<double>(cols));
         for (auto& row : m)
@@ -189,8 +212,8 @@ void RunOne(Input& in, uint8_t op) {
             break;
         }
         case 7: {
-            int n = in.Dimension();
-            Rows a = in.Matrix(n, n);
+            int n = in.Order();
+            Rows a = in.System(n);
             CMatrix ma = Make(a, n);
             Check(Same(ma.Det(), reference::Det(a)), "determinant");
             Check(Same(Read(ma), a), "Det changed its matrix");
@@ -205,8 +228,8 @@ void RunOne(Input& in, uint8_t op) {
             break;
         }
         case 9: {
-            int n = in.Dimension();
-            Rows a = in.Matrix(n, n);
+            int n = in.Order();
+            Rows a = in.System(n);
             std::vector<double> b = in.Vector(n);
             CMatrix ma = Make(a, n);
             Rows column;

@@ -69,46 +69,55 @@ inline int Pivot(Rows& t, int s, std::vector<double>* rhs, std::vector<int>* slo
     int idx = s;
     for (int r = s; r < n; ++r)
         if (std::fabs(t[r][s]) > m) { m = std::fabs(t[r][s]); idx = r; }
-    for (int c = s; c < n; ++c) {
-        std::vector<double> column;
-        for (int r = s; r <= idx; ++r) column.push_back(t[r][c]);
-        std::rotate(column.begin(), column.end() - 1, column.end());
-        for (int r = s; r <= idx; ++r) t[r][c] = column[r - s];
+    if (idx != s) {  // row idx to s, rows s..idx-1 one down, from column s on
+        const std::vector<double> moved(t[idx].begin() + s, t[idx].end());
+        for (int r = idx; r > s; --r) std::copy(t[r - 1].begin() + s, t[r - 1].end(), t[r].begin() + s);
+        std::copy(moved.begin(), moved.end(), t[s].begin() + s);
     }
     if (rhs) std::rotate(rhs->begin() + s, rhs->begin() + idx, rhs->begin() + idx + 1);
     return std::fabs(t[s][s]) > kThreshold ? a + idx : -1;
 }
 
-inline double Det(Rows w) {
-    const int n = static_cast<int>(w.size());
-    long long results = 0;
-    for (int s = 0; s + 1 < n; ++s) {
-        int r = Pivot(w, s, nullptr, nullptr);
-        if (r < 0) return 0.0;
-        results += r;
-        for (int k = s + 1; k < n; ++k) {
-            double f = w[k][s] / w[s][s];
-            for (int j = s; j < n; ++j) w[k][j] = w[k][j] - f * w[s][j];
-        }
-    }
-    double product = 1.0;
-    for (int i = 0; i < n; ++i) product = product * w[i][i];
-    return results % 2 != 0 ? product * -1.0 : product;
-}
-
-// Solves in place: a and b end as the library leaves the caller's system.
-inline std::optional<std::vector<double>> SolveInPlace(Rows& a, std::vector<double>& b) {
+// The step-by-step elimination in place: steps s = 0 .. n-2, each the pivot
+// step and then every row below losing its factor times row s from column s
+// on, rhs along. False at the first unusable pivot, with the moves of that
+// step made; results receives the sum of the pivot results.
+inline bool Eliminate(Rows& a, std::vector<double>* rhs, std::vector<int>* slots,
+                      long long* results = nullptr) {
     const int n = static_cast<int>(a.size());
-    std::vector<int> slots(n);
-    for (int p = 0; p < n; ++p) slots[p] = p;
+    long long sum = 0;
     for (int j = 0; j + 1 < n; ++j) {
-        if (Pivot(a, j, &b, &slots) < 0) return std::nullopt;
+        const int r = Pivot(a, j, rhs, slots);
+        if (r < 0) return false;
+        sum += r;
         for (int k = j + 1; k < n; ++k) {
             double f = a[k][j] / a[j][j];
             for (int l = j; l < n; ++l) a[k][l] = a[k][l] - f * a[j][l];
-            b[k] = b[k] - f * b[j];
+            if (rhs) (*rhs)[k] = (*rhs)[k] - f * (*rhs)[j];
         }
     }
+    if (results) *results = sum;
+    return true;
+}
+
+// The determinant from an eliminated table and the sum of its pivot results.
+inline double DiagonalProduct(const Rows& w, long long results) {
+    double product = 1.0;
+    for (size_t i = 0; i < w.size(); ++i) product = product * w[i][i];
+    return results % 2 != 0 ? product * -1.0 : product;
+}
+
+inline double Det(Rows w) {
+    long long results = 0;
+    if (!Eliminate(w, nullptr, nullptr, &results)) return 0.0;
+    return DiagonalProduct(w, results);
+}
+
+// Back substitution on an eliminated system, the values put at their
+// unknowns' places; none when the last pivot is unusable.
+inline std::optional<std::vector<double>> BackSubstitute(const Rows& a, const std::vector<double>& b,
+                                                         const std::vector<int>& slots) {
+    const int n = static_cast<int>(a.size());
     if (n > 0 && !(std::fabs(a[n - 1][n - 1]) > kThreshold)) return std::nullopt;
     std::vector<double> value(n);
     for (int i = n - 1; i >= 0; --i) {
@@ -121,6 +130,15 @@ inline std::optional<std::vector<double>> SolveInPlace(Rows& a, std::vector<doub
         for (int p = 0; p < n; ++p)
             if (slots[p] == j) { x[j] = value[p]; break; }
     return x;
+}
+
+// Solves in place: a and b end as the library leaves the caller's system.
+inline std::optional<std::vector<double>> SolveInPlace(Rows& a, std::vector<double>& b) {
+    const int n = static_cast<int>(a.size());
+    std::vector<int> slots(n);
+    for (int p = 0; p < n; ++p) slots[p] = p;
+    if (!Eliminate(a, &b, &slots)) return std::nullopt;
+    return BackSubstitute(a, b, slots);
 }
 
 inline std::optional<std::vector<double>> Solve(Rows a, std::vector<double> b) {

@@ -1,4 +1,4 @@
-// Both SIMD forms of the inner loops give the plain loops' bits, on shapes
+// Every form of the inner loops gives the plain loops' bits, on shapes
 // that leave every kind of remainder (odd rows, columns past the last whole
 // vector, a single column).
 #include <cmath>
@@ -22,8 +22,18 @@ std::vector<const double*> Pointers(const Rows& m) {
     return p;
 }
 
+// The packing area a kernel call of this shape takes (none when the shape
+// is read in place).
+struct Packing {
+    std::vector<double> area;
+    Packing(const Set& form, int rows, int inner, int cols)
+        : area(form.workDoubles(rows, inner, cols)) {}
+    double* get() { return area.empty() ? nullptr : area.data(); }
+};
+
 std::vector<std::pair<const char*, const Set*>> Forms() {
-    std::vector<std::pair<const char*, const Set*>> forms = {{"baseline", &velkora::kernels::Baseline()}};
+    std::vector<std::pair<const char*, const Set*>> forms = {{"plain", &velkora::kernels::Plain()}};
+    if (velkora::kernels::Sse2() != nullptr) forms.push_back({"sse2", velkora::kernels::Sse2()});
     if (velkora::kernels::Avx2() != nullptr) forms.push_back({"avx2", velkora::kernels::Avx2()});
     return forms;
 }
@@ -45,7 +55,9 @@ TEST(Kernels, ProductMatchesThePlainLoopOnOddShapes) {
                     Rows c(rows, std::vector<double>(cols, 99.0)), plain = c;
                     std::vector<double*> cp;
                     for (auto& row : c) cp.push_back(row.data());
-                    form->product(Pointers(a).data(), Pointers(b).data(), cp.data(), rows, inner, cols);
+                    Packing packing(*form, rows, inner, cols);
+                    form->product(Pointers(a).data(), Pointers(b).data(), cp.data(), rows, inner, cols,
+                                  packing.get());
                     for (int i = 0; i < rows; ++i)
                         for (int j = 0; j < cols; ++j) {
                             double sum = 0.0;
@@ -75,10 +87,12 @@ TEST(Kernels, AccumulateTransposedContinuesEverySumInOrder) {
             for (int i = 0; i < rows; ++i)
                 for (int k = 0; k < inner; ++k) at[k][i] = a[i][k];
             std::vector<const double*> ap = Pointers(a), bp = Pointers(b), atp = Pointers(at);
-            form->product(ap.data(), bp.data(), wp.data(), rows, inner, cols);
-            form->accumulateTransposed(atp.data(), bp.data(), pp.data(), rows, split, cols);
+            Packing all(*form, rows, inner, cols), first(*form, rows, split, cols),
+                second(*form, rows, inner - split, cols);
+            form->product(ap.data(), bp.data(), wp.data(), rows, inner, cols, all.get());
+            form->accumulateTransposed(atp.data(), bp.data(), pp.data(), rows, split, cols, first.get());
             form->accumulateTransposed(atp.data() + split, bp.data() + split, pp.data(), rows,
-                                       inner - split, cols);
+                                       inner - split, cols, second.get());
             EXPECT_EQ(Bits(parts), Bits(whole));
         }
     }
@@ -107,6 +121,124 @@ TEST(Kernels, SubtractMatchesThePlainLoopOnEveryRange) {
                 }
                 EXPECT_EQ(Bits(row), Bits(expected));
             }
+        }
+    }
+}
+
+TEST(Kernels, SubtractStepsAppliesEveryStepInOrderOnEveryRange) {
+    // Rows around the register tile's height and the block of rows, steps
+    // around a chunk, column ranges that start and end inside a vector.
+    for (auto [name, form] : Forms()) {
+        const int tile = form->tileRows, chunk = form->chunk;
+        for (int rows : {1, 2, tile - 1, tile, tile + 1, 97}) {
+            for (int inner : {0, 1, 2, 31, chunk + 1}) {
+                for (auto [from, to] : {std::pair{0, 1}, {0, 13}, {3, 3}, {5, 40}, {1, 9}}) {
+                    SCOPED_TRACE(std::string(name) + " " + std::to_string(rows) + " rows, " +
+                                 std::to_string(inner) + " steps, columns " +
+                                 std::to_string(from) + ".." + std::to_string(to));
+                    Rows f = Random(rows, inner, 31), pivots = Random(inner, to, 32);
+                    Rows c = Random(rows, to, 33), expected = c;
+                    for (int i = 0; i < rows; ++i)
+                        for (int j = from; j < to; ++j)
+                            for (int k = 0; k < inner; ++k)
+                                expected[i][j] = expected[i][j] - f[i][k] * pivots[k][j];
+                    std::vector<double*> cp;
+                    for (auto& row : c) cp.push_back(row.data());
+                    Packing packing(*form, rows, inner, to - from);
+                    form->subtractSteps(Pointers(f).data(), Pointers(pivots).data(), cp.data(),
+                                        rows, inner, from, to, packing.get());
+                    ASSERT_EQ(Bits(c), Bits(expected));
+                }
+            }
+        }
+    }
+}
+
+TEST(Kernels, EveryFormReportsItsShape) {
+    for (auto [name, form] : Forms()) {
+        SCOPED_TRACE(name);
+        EXPECT_STREQ(form->name, name);
+        EXPECT_GE(form->width, 1);
+        EXPECT_EQ(form->tileCols % form->width, 0);
+        EXPECT_GE(form->tileRows, 1);
+        EXPECT_GE(form->chunk, 1);
+    }
+    EXPECT_EQ(velkora::kernels::Plain().width, 1);
+    EXPECT_GE(velkora::kernels::Best().width, velkora::kernels::Plain().width);
+}
+
+TEST(Kernels, PackedKernelsMatchThePlainLoopAcrossEveryBlock) {
+    // Shapes that pack both factors, with rows, terms and columns one short
+    // of, at and one past a block, a chunk and a tile; the columns also end
+    // inside a vector. Each kernel against its plain loop.
+    for (auto [name, form] : Forms()) {
+        const int rb = form->rowBlock, cb = form->colBlock, ch = form->chunk;
+        struct Shape { int rows, inner, cols; };
+        const Shape shapes[] = {{rb - 1, 40, 130}, {rb, ch, 129}, {rb + 1, ch + 1, cb + 3},
+                                {2 * form->tileRows + 1, 3 * ch / 2, cb - 1}, {20, 17, 2 * cb + 5}};
+        unsigned seed = 70;
+        for (Shape sh : shapes) {
+            SCOPED_TRACE(std::string(name) + " " + testmat::Shape(sh.rows, sh.inner) + " times " +
+                         testmat::Shape(sh.inner, sh.cols));
+            Packing packing(*form, sh.rows, sh.inner, sh.cols);
+            ASSERT_NE(packing.get(), nullptr) << "the shape does not pack";
+            Rows a = Random(sh.rows, sh.inner, seed++), b = Random(sh.inner, sh.cols, seed++);
+            Rows at(sh.inner, std::vector<double>(sh.rows));
+            for (int i = 0; i < sh.rows; ++i)
+                for (int k = 0; k < sh.inner; ++k) at[k][i] = a[i][k];
+            Rows start = Random(sh.rows, sh.cols, seed++);
+            Rows product = start, accumulated = start, subtracted = start;
+            Rows expectedProduct = start, expectedAccumulated = start, expectedSubtracted = start;
+            for (int i = 0; i < sh.rows; ++i)
+                for (int j = 0; j < sh.cols; ++j) {
+                    double sum = 0.0, more = start[i][j], less = start[i][j];
+                    for (int k = 0; k < sh.inner; ++k) {
+                        sum = sum + a[i][k] * b[k][j];
+                        more = more + a[i][k] * b[k][j];
+                        less = less - a[i][k] * b[k][j];
+                    }
+                    expectedProduct[i][j] = sum;
+                    expectedAccumulated[i][j] = more;
+                    expectedSubtracted[i][j] = less;
+                }
+            auto rowsOf = [](Rows& m) {
+                std::vector<double*> p;
+                for (auto& row : m) p.push_back(row.data());
+                return p;
+            };
+            form->product(Pointers(a).data(), Pointers(b).data(), rowsOf(product).data(), sh.rows,
+                          sh.inner, sh.cols, packing.get());
+            form->accumulateTransposed(Pointers(at).data(), Pointers(b).data(),
+                                       rowsOf(accumulated).data(), sh.rows, sh.inner, sh.cols,
+                                       packing.get());
+            form->subtractSteps(Pointers(a).data(), Pointers(b).data(), rowsOf(subtracted).data(),
+                                sh.rows, sh.inner, 0, sh.cols, packing.get());
+            EXPECT_EQ(Bits(product), Bits(expectedProduct));
+            EXPECT_EQ(Bits(accumulated), Bits(expectedAccumulated));
+            EXPECT_EQ(Bits(subtracted), Bits(expectedSubtracted));
+        }
+    }
+}
+
+TEST(Kernels, AccumulateUpperContinuesTheUpperHalfInOrder) {
+    // The fit's normal matrix: sizes around a tile's height and a vector's
+    // width, terms continuing sums already under way.
+    for (auto [name, form] : Forms()) {
+        for (int size : {1, 2, 4, 5, 6, 7, 11, 12, 13}) {
+            SCOPED_TRACE(std::string(name) + " size " + std::to_string(size));
+            const int width = (size + 1 + form->width - 1) / form->width * form->width;
+            const int count = 37;
+            Rows p = Random(count, width, 50 + size), c = Random(size, width, 60 + size);
+            Rows expected = c;
+            for (int i = 0; i < size; ++i)
+                for (int j = i; j < width; ++j)
+                    for (int k = 0; k < count; ++k) expected[i][j] = expected[i][j] + p[k][i] * p[k][j];
+            std::vector<double*> cp;
+            for (auto& row : c) cp.push_back(row.data());
+            form->accumulateUpper(Pointers(p).data(), cp.data(), size, count, width);
+            for (int i = 0; i < size; ++i)
+                for (int j = i; j < width; ++j)
+                    ASSERT_EQ(testmat::Bits(c[i][j]), testmat::Bits(expected[i][j])) << i << "," << j;
         }
     }
 }

@@ -5,8 +5,13 @@
 // ThreadSanitizer in the tsan preset.
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <thread>
 #include <vector>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <gtest/gtest.h>
 
@@ -83,6 +88,43 @@ TEST(Threads, IndependentMatricesGiveTheSingleThreadedBits) {
     for (unsigned t = 0; t < kThreads; ++t) {
         EXPECT_EQ(together[t], alone[t]) << "thread " << t;
     }
+}
+
+// Small matrices' blocks may be kept by the thread that gives them back:
+// a matrix built on one thread and destroyed on another is fine, and what
+// threads keep goes back to the heap when they end.
+TEST(Threads, BlocksGivenBackOnAnotherThreadAndWhenThreadsEnd) {
+    auto heapInUse = [] {
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+        return static_cast<long long>(mallinfo2().uordblks);
+#else
+        return 0LL;
+#endif
+    };
+    const long long before = heapInUse();
+    for (int round = 0; round < 20; ++round) {
+        std::vector<std::unique_ptr<CMatrix>> built;
+        std::thread maker([&built, round] {
+            for (int k = 0; k < 40; ++k) {
+                const int n = 1 + (k + round) % 16;
+                auto m = std::make_unique<CMatrix>(Owned(Random(n, n, 7 * k + round)));
+                CMatrix square;
+                square = *m * *m;  // the temporaries' blocks come back on this thread
+                built.push_back(std::move(m));
+            }
+        });
+        maker.join();
+        std::thread destroyer([&built] {
+            for (auto& m : built) {
+                EXPECT_EQ(Read(*m).size(), static_cast<size_t>(m->m_nRows));
+                m.reset();  // blocks obtained on the other thread
+            }
+        });
+        destroyer.join();
+    }
+    // Both kinds of thread have ended twenty times over: whatever they kept
+    // is back with the heap (a little slack for the heap's own bookkeeping).
+    EXPECT_LT(heapInUse() - before, 64 * 1024);
 }
 
 }  // namespace

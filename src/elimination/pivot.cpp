@@ -10,93 +10,35 @@
 // The result a + idx has the parity of the neighbour exchanges the two
 // rotations amount to, (a - s) + (idx - s); -1 when |T[s][s]| is not greater
 // than the zero threshold. The moves stand in both cases.
-#include <cmath>
-#include <cstring>
-
 #include "pivot.h"
+
+#include <cmath>
 
 #include "Velkora.h"
 #include "threshold.h"
 #include "unknown_slot.h"
 
-namespace {
-
-// The widest row segment the row move sets aside on the stack.
-constexpr int kSavedRow = 1024;
-
-}  // namespace
-
 namespace velkora {
 
-int PivotColumnMove(double** t, int n, int s, UnknownSlot* slots, double& largest) {
+int RowSearch(const double* row, const int* at, int s, int n, double& largest) {
     largest = 0.0;
     int a = s;
     for (int c = s; c < n; ++c) {
-        if (std::fabs(t[s][c]) > largest) {
-            largest = std::fabs(t[s][c]);
-            a = c;
-        }
-    }
-    if (a != s) {
-        for (int r = 0; r < n; ++r) {
-            RotateIntoPlace(t[r], s, a);
-        }
-        if (slots != nullptr) {
-            RotateIntoPlace(slots, s, a);
-        }
+        if (Displaces(row[at != nullptr ? at[c] : c], largest)) a = c;
     }
     return a;
 }
 
-int PivotColumnSearch(double* const* t, int n, int s, double largest) {
+int ColumnSearch(double* const* rows, int p, int s, int n, double largest) {
     int idx = s;
     for (int r = s; r < n; ++r) {
-        if (std::fabs(t[r][s]) > largest) {
-            largest = std::fabs(t[r][s]);
-            idx = r;
-        }
+        if (Displaces(rows[r][p], largest)) idx = r;
     }
     return idx;
 }
 
-void PivotRowMove(double* const* t, int n, int s, int idx, double* const* b) {
-    if (idx == s) {
-        return;
-    }
-    const int width = n - s;
-    const std::size_t bytes = static_cast<std::size_t>(width) * sizeof(double);
-    double saved[kSavedRow];
-    if (width <= kSavedRow) {
-        // Row idx aside, rows s..idx-1 one place down, row idx into s: each
-        // element is copied once.
-        std::memcpy(saved, t[idx] + s, bytes);
-        for (int r = idx; r > s; --r) {
-            std::memcpy(t[r] + s, t[r - 1] + s, bytes);
-        }
-        std::memcpy(t[s] + s, saved, bytes);
-    } else {
-        // Too wide to set aside: walk row idx up one neighbour at a time.
-        for (int r = idx; r > s; --r) {
-            double* lower = t[r] + s;
-            double* upper = t[r - 1] + s;
-            for (int c = 0; c < width; ++c) {
-                double moved = lower[c];
-                lower[c] = upper[c];
-                upper[c] = moved;
-            }
-        }
-    }
-    if (b != nullptr) {
-        double moved = b[idx][0];
-        for (int r = idx; r > s; --r) {
-            b[r][0] = b[r - 1][0];
-        }
-        b[s][0] = moved;
-    }
-}
-
-int PivotResult(double* const* t, int s, int a, int idx) {
-    return std::fabs(t[s][s]) > kZeroThreshold ? a + idx : -1;
+int PivotResult(double pivot, int a, int idx) {
+    return std::fabs(pivot) > kZeroThreshold ? a + idx : -1;
 }
 
 }  // namespace velkora
@@ -105,8 +47,25 @@ int CMatrix::Pivot(double*** table, int s, CMatrix* rhs, UnknownSlot* slots) {
     double** t = *table;
     const int n = m_nRows;
     double largest;
-    const int a = velkora::PivotColumnMove(t, n, s, slots, largest);
-    const int idx = velkora::PivotColumnSearch(t, n, s, largest);
-    velkora::PivotRowMove(t, n, s, idx, rhs != nullptr ? rhs->m_pData : nullptr);
-    return velkora::PivotResult(t, s, a, idx);
+    const int a = velkora::RowSearch(t[s], nullptr, s, n, largest);
+    if (a != s) {
+        for (int r = 0; r < n; ++r) velkora::RotateIntoPlace(t[r], s, a);
+        if (slots != nullptr) velkora::RotateIntoPlace(slots, s, a);
+    }
+    const int idx = velkora::ColumnSearch(t, s, s, n, largest);
+    if (idx != s) {
+        // Row idx goes to s in columns s..n-1, rows s..idx-1 one place down.
+        for (int c = s; c < n; ++c) {
+            const double moved = t[idx][c];
+            for (int r = idx; r > s; --r) t[r][c] = t[r - 1][c];
+            t[s][c] = moved;
+        }
+        if (rhs != nullptr) {
+            double** b = rhs->m_pData;
+            const double moved = b[idx][0];
+            for (int r = idx; r > s; --r) b[r][0] = b[r - 1][0];
+            b[s][0] = moved;
+        }
+    }
+    return velkora::PivotResult(t[s][s], a, idx);
 }

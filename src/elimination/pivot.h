@@ -1,39 +1,49 @@
-// The pivot step in its phases, for eliminations that do work between them.
-// CMatrix::Pivot runs the four in order.
+// The pivot rule, in the pieces that every elimination of the determinant
+// and the solver shares: the row search, the column search and the test of
+// the pivot. CMatrix::Pivot makes one whole step of them with the moves done
+// at once; the blocked elimination makes the same choices with its moves
+// recorded.
 #ifndef VELKORA_SRC_ELIMINATION_PIVOT_H
 #define VELKORA_SRC_ELIMINATION_PIVOT_H
 
+#include <cmath>
 #include <cstring>
-
-struct UnknownSlot;
 
 namespace velkora {
 
-// Rotates row[s..a] one place right: row[a] goes to s, row[s..a-1] one up.
-template <typename T>
-void RotateIntoPlace(T* row, int s, int a) {
-    T moved = row[a];
-    std::memmove(&row[s + 1], &row[s], static_cast<std::size_t>(a - s) * sizeof(T));
-    row[s] = moved;
+// The comparison at the heart of both searches: a candidate takes the place
+// of the choice so far only when its absolute value is strictly greater, so
+// the first of equals stays and a NaN never wins. largest follows.
+inline bool Displaces(double candidate, double& largest) {
+    const double value = std::fabs(candidate);
+    if (!(value > largest)) return false;
+    largest = value;
+    return true;
 }
 
-// Row search and column move on the n x n table t at step s: the largest
-// |t[s][c]|, c >= s (the leftmost of equals), is rotated into column s in all
-// n rows, the slots (if any) along. Returns its column a; largest receives
-// its absolute value (0.0 when row s is zero from column s on).
-int PivotColumnMove(double** t, int n, int s, UnknownSlot* slots, double& largest);
+// Rotates item[s..a] one place right: item[a] goes to s, item[s..a-1] one up.
+template <typename T>
+void RotateIntoPlace(T* item, int s, int a) {
+    T moved = item[a];
+    std::memmove(&item[s + 1], &item[s], static_cast<std::size_t>(a - s) * sizeof(T));
+    item[s] = moved;
+}
 
-// Column search: the uppermost row r >= s whose |t[r][s]| is strictly greater
-// than largest, or s.
-int PivotColumnSearch(double* const* t, int n, int s, double largest);
+// Row search at step s: the column a >= s of the largest |row[c]| (strictly
+// greater than 0.0 and than every element before it, so the leftmost of
+// equals wins and a row that is zero from s on gives s). The element of
+// column c stands at row[at[c]], or at row[c] when at is null. largest
+// receives its absolute value.
+int RowSearch(const double* row, const int* at, int s, int n, double& largest);
 
-// Row move: rows s..idx rotate by value in columns s..n-1 (row idx to s), the
-// right-hand-side entries b[s..idx][0] (if b is given) along.
-void PivotRowMove(double* const* t, int n, int s, int idx, double* const* b);
+// Column search at step s, the pivot's column at p: the uppermost row
+// r >= s whose |rows[r][p]| is strictly greater than largest (and than every
+// row before it), or s.
+int ColumnSearch(double* const* rows, int p, int s, int n, double largest);
 
-// The step's result: a + idx when |t[s][s]| is greater than the zero
-// threshold, else -1.
-int PivotResult(double* const* t, int s, int a, int idx);
+// The step's result: a + idx when the pivot's absolute value is greater than
+// the zero threshold, else -1 (a NaN pivot too).
+int PivotResult(double pivot, int a, int idx);
 
 }  // namespace velkora
 

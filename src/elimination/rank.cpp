@@ -12,6 +12,31 @@
 #include "kernels.h"
 #include "threshold.h"
 
+namespace {
+
+// The search of row i from column from on: an element strictly larger in
+// absolute value than the largest so far takes its place.
+void SearchRow(const double* row, int i, int from, int cols, double& largest, int& pivotRow,
+               int& pivotCol) {
+    // In locals, so that the running maximum stays in a register: the
+    // compiler cannot tell that the references do not alias the row.
+    double best = largest;
+    int column = -1;
+    for (int j = from; j < cols; ++j) {
+        if (std::fabs(row[j]) > best) {
+            best = std::fabs(row[j]);
+            column = j;
+        }
+    }
+    if (column >= 0) {
+        largest = best;
+        pivotRow = i;
+        pivotCol = column;
+    }
+}
+
+}  // namespace
+
 int CMatrix::Rang() {
     const velkora::FpGuard guard;
     const int rows = m_nRows;
@@ -24,22 +49,20 @@ int CMatrix::Rang() {
         }
     }
 
+    // Complete pivoting reads every trailing element at every step, so the
+    // steps cannot be blocked; instead each row's update is followed at once
+    // by its part of the next step's search, while the row is in cache. The
+    // search still takes the rows and then the columns in ascending order.
     const velkora::kernels::SubtractFn subtract = velkora::kernels::Best().subtract;
     const int steps = rows < cols ? rows : cols;
     int rank = 0;
+    double largest = 0.0;
+    int pivotRow = 0;
+    int pivotCol = 0;
+    if (steps > 0) {
+        for (int i = 0; i < rows; ++i) SearchRow(w[i], i, 0, cols, largest, pivotRow, pivotCol);
+    }
     for (int s = 0; s < steps; ++s) {
-        double largest = 0.0;
-        int pivotRow = s;
-        int pivotCol = s;
-        for (int i = s; i < rows; ++i) {
-            for (int j = s; j < cols; ++j) {
-                if (std::fabs(w[i][j]) > largest) {
-                    largest = std::fabs(w[i][j]);
-                    pivotRow = i;
-                    pivotCol = j;
-                }
-            }
-        }
         if (!(largest > velkora::kZeroThreshold)) {
             break;
         }
@@ -51,9 +74,14 @@ int CMatrix::Rang() {
             }
         }
         ++rank;
+        const bool searchNext = s + 1 < steps;
+        largest = 0.0;
+        pivotRow = s + 1;
+        pivotCol = s + 1;
         for (int k = s + 1; k < rows; ++k) {
             const double factor = w[k][s] / w[s][s];
             subtract(w[k], w[s], factor, s, cols);
+            if (searchNext) SearchRow(w[k], k, s + 1, cols, largest, pivotRow, pivotCol);
         }
     }
     return rank;

@@ -25,6 +25,48 @@ void Clear(CMatrix& m) {
         for (int j = 0; j < m.m_nCols; ++j) m.m_pData[i][j] = 0.0;
 }
 
+// Points whose powers are computed side by side.
+constexpr int kPowerLanes = 8;
+
+// The powers of points k0 .. k0+count-1 as the table of powers computes them
+// (1.0 last, each power before it x times the next lower one), then the
+// ordinate: row k of the chunk. kPowerLanes points at a time, so that their
+// chains of multiplications overlap instead of each waiting on its last
+// product.
+void Powers(const double* x, const double* y, int k0, int count, int m, double* const* rows) {
+    const int size = m + 1;
+    int k = 0;
+    for (; k + kPowerLanes <= count; k += kPowerLanes) {
+        double power[kPowerLanes];
+        double value[kPowerLanes];
+#pragma GCC unroll 8
+        for (int l = 0; l < kPowerLanes; ++l) {
+            power[l] = 1.0;
+            value[l] = x[k0 + k + l];
+            rows[k + l][m] = 1.0;
+            rows[k + l][size] = y[k0 + k + l];
+        }
+        for (int j = m; j >= 1; --j) {
+#pragma GCC unroll 8
+            for (int l = 0; l < kPowerLanes; ++l) {
+                power[l] = value[l] * power[l];
+                rows[k + l][j - 1] = power[l];
+            }
+        }
+    }
+    for (; k < count; ++k) {
+        double* r = rows[k];
+        const double value = x[k0 + k];
+        double power = 1.0;
+        r[m] = 1.0;
+        for (int j = m; j >= 1; --j) {
+            power = value * power;
+            r[j - 1] = power;
+        }
+        r[size] = y[k0 + k];
+    }
+}
+
 }  // namespace
 
 double* Mnkm(int n, int m, double** const points, double* coefficients) {
@@ -37,8 +79,11 @@ double* Mnkm(int n, int m, double** const points, double* coefficients) {
     // whole number of vectors. One product of the chunk's transpose with the
     // chunk then continues both sums at once: column j < size of the product
     // is row j of P^T P, column size is P^T y, and the zero columns keep the
-    // kernel in whole vectors.
-    const int width = (size + 1 + 3) / 4 * 4;
+    // kernel in whole vectors. P^T P is symmetric, and its mirrored elements
+    // are the same products added in the same order, so only its upper half
+    // is accumulated and the lower half copied from it.
+    const velkora::kernels::Set& kernels = velkora::kernels::Best();
+    const int width = (size + 1 + kernels.width - 1) / kernels.width * kernels.width;
 
     CMatrix normal(width, size, true);  // P^T P | P^T y | zeros
     CMatrix rhs(1, size, true);
@@ -46,23 +91,17 @@ double* Mnkm(int n, int m, double** const points, double* coefficients) {
     Clear(normal);
     Clear(powers);
 
-    const velkora::kernels::ProductFn accumulate = velkora::kernels::Best().accumulateTransposed;
     for (int k0 = 0; k0 < n; k0 += chunk) {
         const int count = n - k0 < chunk ? n - k0 : chunk;
-        // The powers as the table of powers computes them: 1.0 last, each
-        // power before it x times the next lower one.
-        for (int k = 0; k < count; ++k) {
-            double* p = powers.m_pData[k];
-            const double value = x[k0 + k];
-            p[m] = 1.0;
-            for (int j = m; j >= 1; --j) p[j - 1] = value * p[j];
-            p[size] = y[k0 + k];
-        }
-        // (P^T) times [P | y]: the chunk serves as both factors.
-        accumulate(powers.m_pData, powers.m_pData, normal.m_pData, size, count, width);
+        Powers(x, y, k0, count, m, powers.m_pData);
+        kernels.accumulateUpper(powers.m_pData, normal.m_pData, size, count, width);
     }
 
-    for (int i = 0; i < size; ++i) rhs.m_pData[i][0] = normal.m_pData[i][size];
+    double** a = normal.m_pData;
+    for (int i = 0; i < size; ++i) {
+        for (int j = 0; j < i; ++j) a[i][j] = a[j][i];
+        rhs.m_pData[i][0] = a[i][size];
+    }
     // The solver sees the square normal matrix; the rows keep their room
     // beyond it, which the destructor gives back with them.
     normal.m_nCols = size;

@@ -1,6 +1,6 @@
 // What the processor and the operating system let the kernels use.
-#ifndef VELKORA_SRC_MATRIX_CPU_FEATURES_H
-#define VELKORA_SRC_MATRIX_CPU_FEATURES_H
+#ifndef VELKORA_SRC_KERNELS_CPU_FEATURES_H
+#define VELKORA_SRC_KERNELS_CPU_FEATURES_H
 
 namespace velkora {
 
@@ -11,4 +11,4 @@ bool CpuHasAvx2();
 
 }  // namespace velkora
 
-#endif  // VELKORA_SRC_MATRIX_CPU_FEATURES_H
+#endif  // VELKORA_SRC_KERNELS_CPU_FEATURES_H

@@ -1,0 +1,35 @@
+// The AVX2 form: four doubles per vector. This file alone is compiled with
+// -mavx2 (never with FMA, so no multiply and add can fuse), and the form runs
+// only where the processor reports AVX2. Nothing here is inline code shared
+// with other files, so no AVX2 instruction can leak into them.
+#include "kernels.h"
+
+#if defined(__AVX2__)
+#include <immintrin.h>
+
+namespace velkora {
+namespace kernels {
+namespace avx2 {
+#define VK_FORM "avx2"
+#define VK_V __m256d
+#define VK_W 4
+#define VK_LOAD(p) _mm256_loadu_pd(p)
+#define VK_STORE(p, v) _mm256_storeu_pd((p), (v))
+#define VK_SET1(x) _mm256_set1_pd(x)
+#define VK_ZERO() _mm256_setzero_pd()
+#define VK_MUL(a, b) _mm256_mul_pd((a), (b))
+#define VK_ADD(a, b) _mm256_add_pd((a), (b))
+#define VK_SUB(a, b) _mm256_sub_pd((a), (b))
+#include "kernel_body.inc"
+}  // namespace avx2
+
+const Set* Avx2Form() { return &avx2::kSet; }
+
+}  // namespace kernels
+}  // namespace velkora
+
+#else
+
+const velkora::kernels::Set* velkora::kernels::Avx2Form() { return nullptr; }
+
+#endif

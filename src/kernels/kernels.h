@@ -1,0 +1,104 @@
+// The library's inner loops, as a family of forms: the same source compiled
+// once per instruction set (plain doubles, SSE2, AVX2), each form in its own
+// translation unit with its own flags. Each lane of a vector does exactly the
+// scalar operation the loop describes (a separate multiply, then a separate
+// add or subtract, never fused), and every element's terms are still taken in
+// ascending order, so all forms give the plain form's bits. Only which
+// elements are computed side by side differs.
+#ifndef VELKORA_SRC_KERNELS_KERNELS_H
+#define VELKORA_SRC_KERNELS_KERNELS_H
+
+#include <cstddef>
+
+namespace velkora {
+namespace kernels {
+
+// Every product-shaped kernel takes a scratch area work of
+// workDoubles(rows, inner, cols) doubles into which it packs its factors as
+// a BLAS does; null when that count is 0 (the shape is too small to repay
+// packing, and the kernel reads its factors in place).
+
+// c[i][j] = sum over k ascending from 0.0 of a[i][k] * b[k][j], for i < rows,
+// j < cols, k < inner. c's rows are distinct from a's and b's.
+using ProductFn = void (*)(const double* const* a, const double* const* b, double* const* c,
+                           int rows, int inner, int cols, double* work);
+
+// c[i][j] = (...((c[i][j] - a[i][0] * b[0][j]) - a[i][1] * b[1][j]) ...)
+//           - a[i][inner-1] * b[inner-1][j]
+// for i < rows and from <= j < to: inner elimination steps applied in their
+// order, every product and every difference rounded on its own. c's rows are
+// distinct from a's and b's.
+using SubtractStepsFn = void (*)(const double* const* a, const double* const* b,
+                                 double* const* c, int rows, int inner, int from, int to,
+                                 double* work);
+
+using WorkFn = std::size_t (*)(int rows, int inner, int cols);
+
+using RowStepsFn = void (*)(double* row, const double* factors, const double* const* pivots,
+                            int count, int from, int to);
+
+using UpperFn = void (*)(const double* const* p, double* const* c, int size, int count, int width);
+
+// row[l] = row[l] - factor * pivot[l] for from <= l < to; row and pivot are
+// distinct rows.
+using SubtractFn = void (*)(double* row, const double* pivot, double factor, int from, int to);
+
+// row[l] = (row[l] - f1 * first[l]) - f2 * second[l] for from <= l < to: two
+// row updates in their order, each rounded as on its own, in one pass.
+using SubtractTwoFn = void (*)(double* row, const double* first, double f1, const double* second,
+                               double f2, int from, int to);
+
+struct Set {
+    const char* name;
+    int width;     // doubles per vector
+    int tileRows;  // rows of one register tile
+    int tileCols;  // columns of one register tile (a whole number of vectors)
+    int chunk;     // terms of a sum taken per pass over the right factor
+    int rowBlock;  // rows of the left factor packed at a time
+    int colBlock;  // columns of the right factor packed at a time
+    WorkFn workDoubles;
+
+    ProductFn product;
+    // c[i][j] = c[i][j] + the sum over k of a[k][i] * b[k][j]: the left
+    // factor given transposed (inner rows of at least `rows` values), and each
+    // element's sum going on with the terms k = 0 .. inner-1 in order, as if
+    // they followed the earlier ones.
+    ProductFn accumulateTransposed;
+    // c[i][j] = c[i][j] + the sum over k of p[k][i] * p[k][j], continuing each
+    // sum with the terms k = 0 .. count-1 in order, for i < size and j from
+    // i on up to width (a whole number of vectors): at least the upper half
+    // of the symmetric product of p's transpose with p, whose mirrored
+    // elements are the same bits. Elements below the diagonal in a tile
+    // that holds diagonal ones are computed as well; the others are left
+    // alone.
+    UpperFn accumulateUpper;
+    SubtractStepsFn subtractSteps;
+    // The same for one row, without the blocking a product needs:
+    // row[l] = (...(row[l] - factors[0] * pivots[0][l]) ...)
+    //          - factors[count-1] * pivots[count-1][l], from <= l < to.
+    RowStepsFn subtractStepsFromRow;
+    SubtractFn subtract;
+    SubtractTwoFn subtractTwo;
+};
+
+// The widest form this processor runs: AVX2 where it has it, else SSE2 (or
+// the plain form off x86).
+const Set& Best();
+
+// Each form by name, for tests that compare them. The plain form is always
+// there and is the reference; the others are null where they were not
+// compiled (SSE2 and AVX2 off x86) or the processor lacks them (AVX2).
+const Set& Plain();
+const Set* Sse2();
+const Set* Avx2();
+
+// Each form's translation unit defines one of these; null where it was
+// compiled without its instruction set.
+const Set* PlainForm();
+const Set* Sse2Form();
+const Set* Avx2Form();
+
+}  // namespace kernels
+}  // namespace velkora
+
+#endif  // VELKORA_SRC_KERNELS_KERNELS_H

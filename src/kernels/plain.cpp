@@ -1,0 +1,25 @@
+// The plain form: the kernels' source over single doubles. It runs where no
+// vector form was compiled, and it is the reference every other form is
+// tested against.
+#include "kernels.h"
+
+namespace velkora {
+namespace kernels {
+namespace plain {
+#define VK_FORM "plain"
+#define VK_V double
+#define VK_W 1
+#define VK_LOAD(p) (*(p))
+#define VK_STORE(p, v) (*(p) = (v))
+#define VK_SET1(x) (x)
+#define VK_ZERO() 0.0
+#define VK_MUL(a, b) ((a) * (b))
+#define VK_ADD(a, b) ((a) + (b))
+#define VK_SUB(a, b) ((a) - (b))
+#include "kernel_body.inc"
+}  // namespace plain
+
+const Set* PlainForm() { return &plain::kSet; }
+
+}  // namespace kernels
+}  // namespace velkora

@@ -1,0 +1,34 @@
+// The SSE2 form: two doubles per vector. SSE2 is the baseline of every x86-64
+// processor and of the library's 32-bit builds (-msse2), so this form needs
+// no flag of its own and no check at run time.
+#include "kernels.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+
+namespace velkora {
+namespace kernels {
+namespace sse2 {
+#define VK_FORM "sse2"
+#define VK_V __m128d
+#define VK_W 2
+#define VK_LOAD(p) _mm_loadu_pd(p)
+#define VK_STORE(p, v) _mm_storeu_pd((p), (v))
+#define VK_SET1(x) _mm_set1_pd(x)
+#define VK_ZERO() _mm_setzero_pd()
+#define VK_MUL(a, b) _mm_mul_pd((a), (b))
+#define VK_ADD(a, b) _mm_add_pd((a), (b))
+#define VK_SUB(a, b) _mm_sub_pd((a), (b))
+#include "kernel_body.inc"
+}  // namespace sse2
+
+const Set* Sse2Form() { return &sse2::kSet; }
+
+}  // namespace kernels
+}  // namespace velkora
+
+#else
+
+const velkora::kernels::Set* velkora::kernels::Sse2Form() { return nullptr; }
+
+#endif
