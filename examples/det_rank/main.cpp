@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Velkora.h"
+#include "number.h"
 #include "program.h"
 
 namespace {
@@ -39,17 +40,6 @@ int Fail(const std::string& message, int status = 1) {
     return ::Fail("det_rank", message, status);
 }
 
-// Parses a whole finite number.
-bool ParseNumber(const std::string& field, double& value) {
-    size_t used = 0;
-    try {
-        value = std::stod(field, &used);
-    } catch (...) {
-        return false;
-    }
-    return used == field.size() && std::isfinite(value);
-}
-
 int Run(const std::string& path) {
     std::string error;
     std::ifstream file;
@@ -62,7 +52,7 @@ int Run(const std::string& path) {
         std::string field;
         while (fields >> field) {
             double value = 0;
-            if (!ParseNumber(field, value)) {
+            if (!WholeFiniteNumber(field, value)) {
                 return Fail(path + ":" + std::to_string(number) + ": \"" + field +
                             "\" is not a finite number");
             }
