@@ -27,7 +27,9 @@ const char* kHelp =
     "'#' starts a comment and blank lines are skipped. Prints the matrix's size,\n"
     "its determinant when it is square, and its rank: the number of pivots above\n"
     "1e-10 in absolute value under complete pivoting. A determinant of 0 means\n"
-    "that a pivot of the elimination was not above 1e-10.\n"
+    "that a pivot of the elimination was not above 1e-10, or, when the program\n"
+    "says so, that every pivot was but their product is below the range of\n"
+    "doubles.\n"
     "\n"
     "  --help       print this help and exit\n"
     "  --version    print the version and exit\n"
@@ -84,10 +86,26 @@ int Run(const std::string& path) {
                         "determinant scales by s^" + std::to_string(r) + " for a factor s)");
         }
     }
+    // Det gives 0.0 for a pivot not above 1e-10, and also when the product of
+    // pivots that all are underflows. Gauss eliminates with the same pivot
+    // rule and says which: it fails only on a pivot not above 1e-10.
+    bool underflows = false;
+    if (r == c && determinant == 0) {
+        CMatrix system;
+        system = m;  // Gauss works in place: an owning copy
+        CMatrix rhs(1, r, true);
+        for (int i = 0; i < r; ++i) rhs.Init(0, i, 0.0);
+        std::vector<double> solution(static_cast<size_t>(r));
+        underflows = system.Gauss(rhs, solution.data()) != nullptr;
+    }
     const int rank = m.Rang();
     std::printf("%d x %d matrix\n", r, c);
     if (r == c) {
-        if (determinant == 0) {
+        if (underflows) {
+            std::printf("determinant 0 (below the range of doubles: every pivot of the "
+                        "elimination is above 1e-10, their product underflows; the determinant "
+                        "scales by s^%d for a factor s)\n", r);
+        } else if (determinant == 0) {
             std::printf("determinant 0 (a pivot of the elimination is not above 1e-10)\n");
         } else {
             std::printf("determinant %.17g\n", determinant);
