@@ -90,6 +90,12 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
             }
             const char* value = argv[++i];
             if (arg == "--svg") {
+                // No name would mean no plot, and a run that asked for one
+                // would end well without it.
+                if (*value == '\0') {
+                    error = "--svg needs a file name, got \"\"\n" + std::string(kUsage);
+                    return false;
+                }
                 options.svg = value;
             } else if (!ParseDegree(value, options.degree)) {
                 error = std::string("--degree must be a whole number from 0 to ") +
