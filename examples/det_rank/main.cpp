@@ -125,9 +125,5 @@ int main(int argc, char** argv) {
     if (argc != 2 || (argv[1][0] == '-' && argv[1][1] != '\0')) {
         return Fail("usage: det_rank FILE (det_rank --help explains)", 2);
     }
-    try {
-        return Run(argv[1]);
-    } catch (const char* failure) {
-        return Fail(failure);
-    }
+    return RunReportingFailures("det_rank", [&] { return Run(argv[1]); });
 }

@@ -186,9 +186,5 @@ int main(int argc, char** argv) {
     if (!ParseOptions(argc, argv, options, error)) return Fail(error, 2);
     if (options.help) return PrintAll("fit", kHelp);
     if (options.version) return PrintAll("fit", VersionLine("fit"));
-    try {
-        return Run(options);
-    } catch (const char* failure) {
-        return Fail(failure);
-    }
+    return RunReportingFailures("fit", [&] { return Run(options); });
 }

@@ -65,9 +65,5 @@ int main(int argc, char** argv) {
     if (arg == "--help") return PrintAll("solve", kHelp);
     if (arg == "--version") return PrintAll("solve", VersionLine("solve"));
     if (argc != 1) return Fail("usage: solve (solve --help explains)", 2);
-    try {
-        return Run();
-    } catch (const char* failure) {
-        return Fail(failure);
-    }
+    return RunReportingFailures("solve", [&] { return Run(); });
 }
