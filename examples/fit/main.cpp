@@ -136,6 +136,13 @@ int Run(const Options& options) {
     const std::string source = options.input == "-" ? "<stdin>" : options.input;
     if (options.input == "-") {
         set = ReadPoints(std::cin, source, error);
+        // Standard input shares stdio's buffer, so its read errors (a
+        // directory, a closed descriptor) end the stream as its end does,
+        // without badbit; stdio keeps them.
+        if (set && std::ferror(stdin)) {
+            set.reset();
+            error = source + ": read error";
+        }
     } else {
         std::ifstream file;
         if (!OpenInput(options.input, file, error)) return Fail(error);
