@@ -77,11 +77,12 @@ struct Axis {
         if (std::isfinite(span)) return (high - v) / span;
         return (high / 2 - v / 2) / (high / 2 - low / 2);
     }
-    // The value i / n of the way from low to high.
+    // The value i / n of the way from low to high (0 <= i <= n). A span
+    // times i that overflows is divided by n first, at half scale.
     double At(int i, int n) const {
-        const double span = high - low;
-        if (std::isfinite(span)) return low + span * i / n;
-        return (low / 2 + (high / 2 - low / 2) * i / n) * 2;
+        const double scaled = (high - low) * i;
+        if (std::isfinite(scaled)) return low + scaled / n;
+        return std::clamp((low / 2 + (high / 2 - low / 2) / n * i) * 2, low, high);
     }
     // A tick step for the axis, from a span that is finite.
     double Step() const {
