@@ -2,8 +2,9 @@
 #   cmake -DNAME=test -DPROGRAM=... [-DEMULATOR=wine] [-DARGS=a@@b] [-DINPUT=file] [-DWORKDIR=dir]
 #         [-DEXIT=0|nonzero|N] [-DOUTPUT=regex@@regex] [-DERROR=regex]
 #         [-DEXPECTED_OUTPUT=file] [-DOUTPUT_LACKS=regex] [-DNO_OUTPUT=ON] [-DNO_ERROR=ON]
-#         [-DSTDOUT=file] [-DCLOSED_PIPE=ON]
-#         [-DFILE=path [-DFILE_MATCH=regex@@regex] [-DFILE_MAX_BYTES=n]] [-DABSENT=path]
+#         [-DSTDOUT=file] [-DCLOSED_PIPE=ON] [-DMEMORY_LIMIT=kB]
+#         [-DFILE=path [-DFILE_MATCH=regex@@regex] [-DFILE_LACKS=regex] [-DFILE_MAX_BYTES=n]]
+#         [-DABSENT=path]
 #         [-DCHECK_FORMAT=check_format [-DOUTPUT_FORMAT=json|xml] [-DFILE_FORMAT=json|xml]]
 #         -P run_program.cmake
 # Lists are separated by @@, since a test command splits arguments at ';'.
@@ -16,8 +17,11 @@
 #   STDOUT        send standard output to this file (for instance /dev/full)
 #   CLOSED_PIPE   run with SIGPIPE ignored, standard output into a pipe whose
 #                 reader leaves after one byte (needs a POSIX shell and head)
+#   MEMORY_LIMIT  run with at most this much address space (ulimit -v; needs
+#                 a POSIX shell, and no sanitizer or emulator)
 #   FILE          a file the program must write; FILE_MATCH regexes must each
-#                 match it, and it may hold at most FILE_MAX_BYTES bytes
+#                 match it, FILE_LACKS must not, and it may hold at most
+#                 FILE_MAX_BYTES bytes
 #   ABSENT        a file the program must not leave behind
 #   CHECK_FORMAT  the check_format tool, which checks that standard output
 #                 (OUTPUT_FORMAT) or FILE (FILE_FORMAT) is valid JSON or XML
@@ -47,6 +51,9 @@ if(CLOSED_PIPE)
                   COMMAND head -c 1
                   RESULTS_VARIABLE statuses OUTPUT_QUIET ERROR_VARIABLE err ${extra})
   list(GET statuses 0 status)
+elseif(DEFINED MEMORY_LIMIT)
+  execute_process(COMMAND sh -c "ulimit -v ${MEMORY_LIMIT} && exec \"$@\"" sh ${PROGRAM} ${ARGS}
+                  RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err ${extra})
 elseif(DEFINED STDOUT)
   execute_process(COMMAND ${EMULATOR} ${PROGRAM} ${ARGS}
                   RESULT_VARIABLE status ERROR_VARIABLE err ${extra})
@@ -122,6 +129,9 @@ if(DEFINED FILE)
       message(FATAL_ERROR "${FILE} does not match '${pattern}'")
     endif()
   endforeach()
+  if(DEFINED FILE_LACKS AND written MATCHES "${FILE_LACKS}")
+    message(FATAL_ERROR "${FILE} matches '${FILE_LACKS}'")
+  endif()
   if(DEFINED FILE_MAX_BYTES)
     file(SIZE ${FILE} bytes)
     if(bytes GREATER FILE_MAX_BYTES)

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <new>
 #include <system_error>
 
 namespace {
@@ -64,6 +65,16 @@ bool WriteWholeFile(const std::string& path, const std::string& contents, std::s
 int Fail(const char* program, const std::string& message, int status) {
     std::fprintf(stderr, "%s: %s\n", program, message.c_str());
     return status;
+}
+
+int RunReportingFailures(const char* program, const std::function<int()>& run) {
+    try {
+        return run();
+    } catch (const char* failure) {
+        return Fail(program, failure);
+    } catch (const std::bad_alloc&) {
+        return Fail(program, "out of memory");
+    }
 }
 
 int PrintAll(const char* program, const std::string& text) {

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <string>
 
 // Opens path for reading into file. On failure returns false and sets error
@@ -25,6 +26,12 @@ bool WriteWholeFile(const std::string& path, const std::string& contents, std::s
 // Prints "program: message" on standard error; returns status, the exit
 // status to give.
 int Fail(const char* program, const std::string& message, int status = 1);
+
+// Runs a program's work, run(), and returns its exit status. A failure to
+// obtain memory, the library's (its thrown char*) or the program's own
+// (std::bad_alloc), becomes "program: message" on standard error and exit 1,
+// not an abort.
+int RunReportingFailures(const char* program, const std::function<int()>& run);
 
 // Prints text on standard output and finishes it: returns 0, or 1 after
 // saying why it could not be written. For --help and --version.

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Velkora.h"
+#include "number.h"
 #include "program.h"
 
 namespace {
@@ -26,7 +27,9 @@ const char* kHelp =
     "'#' starts a comment and blank lines are skipped. Prints the matrix's size,\n"
     "its determinant when it is square, and its rank: the number of pivots above\n"
     "1e-10 in absolute value under complete pivoting. A determinant of 0 means\n"
-    "that a pivot of the elimination was not above 1e-10.\n"
+    "that a pivot of the elimination was not above 1e-10, or, when the program\n"
+    "says so, that every pivot was but their product is below the range of\n"
+    "doubles.\n"
     "\n"
     "  --help       print this help and exit\n"
     "  --version    print the version and exit\n"
@@ -37,17 +40,6 @@ const char* kHelp =
 
 int Fail(const std::string& message, int status = 1) {
     return ::Fail("det_rank", message, status);
-}
-
-// Parses a whole finite number.
-bool ParseNumber(const std::string& field, double& value) {
-    size_t used = 0;
-    try {
-        value = std::stod(field, &used);
-    } catch (...) {
-        return false;
-    }
-    return used == field.size() && std::isfinite(value);
 }
 
 int Run(const std::string& path) {
@@ -62,7 +54,7 @@ int Run(const std::string& path) {
         std::string field;
         while (fields >> field) {
             double value = 0;
-            if (!ParseNumber(field, value)) {
+            if (!WholeFiniteNumber(field, value)) {
                 return Fail(path + ":" + std::to_string(number) + ": \"" + field +
                             "\" is not a finite number");
             }
@@ -94,10 +86,26 @@ int Run(const std::string& path) {
                         "determinant scales by s^" + std::to_string(r) + " for a factor s)");
         }
     }
+    // Det gives 0.0 for a pivot not above 1e-10, and also when the product of
+    // pivots that all are underflows. Gauss eliminates with the same pivot
+    // rule and says which: it fails only on a pivot not above 1e-10.
+    bool underflows = false;
+    if (r == c && determinant == 0) {
+        CMatrix system;
+        system = m;  // Gauss works in place: an owning copy
+        CMatrix rhs(1, r, true);
+        for (int i = 0; i < r; ++i) rhs.Init(0, i, 0.0);
+        std::vector<double> solution(static_cast<size_t>(r));
+        underflows = system.Gauss(rhs, solution.data()) != nullptr;
+    }
     const int rank = m.Rang();
     std::printf("%d x %d matrix\n", r, c);
     if (r == c) {
-        if (determinant == 0) {
+        if (underflows) {
+            std::printf("determinant 0 (below the range of doubles: every pivot of the "
+                        "elimination is above 1e-10, their product underflows; the determinant "
+                        "scales by s^%d for a factor s)\n", r);
+        } else if (determinant == 0) {
             std::printf("determinant 0 (a pivot of the elimination is not above 1e-10)\n");
         } else {
             std::printf("determinant %.17g\n", determinant);
@@ -117,9 +125,5 @@ int main(int argc, char** argv) {
     if (argc != 2 || (argv[1][0] == '-' && argv[1][1] != '\0')) {
         return Fail("usage: det_rank FILE (det_rank --help explains)", 2);
     }
-    try {
-        return Run(argv[1]);
-    } catch (const char* failure) {
-        return Fail(failure);
-    }
+    return RunReportingFailures("det_rank", [&] { return Run(argv[1]); });
 }

@@ -30,6 +30,19 @@ std::string CentreAndScale(const std::vector<double>& x) {
     return "x' = (x - " + Short(centre, 10) + ") / " + Short(half > 0 ? half : 1.0, 10);
 }
 
+// Abscissas about [-1, 1] already: a change of variable would do nothing
+// for them, and only a lower degree helps (the powers x^k of a high degree
+// are nearly dependent there too).
+bool NearUnitInterval(const std::vector<double>& x) {
+    const auto [low, high] = std::minmax_element(x.begin(), x.end());
+    const double centre = *low / 2 + *high / 2;
+    const double half = *high / 2 - *low / 2;
+    return std::fabs(centre) <= 0.05 * half && half >= 0.5 && half <= 2;
+}
+
+const char* kOnlyLowerDegree =
+    "the abscissas already lie about [-1, 1], so only a lower degree helps";
+
 size_t DistinctCount(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return static_cast<size_t>(std::unique(values.begin(), values.end()) - values.begin());
@@ -189,17 +202,20 @@ std::optional<Analysis> Analyse(const std::vector<double>& x, const std::vector<
     if (Mnkm(static_cast<int>(n), degree, points, a.coefficients.data()) == nullptr) {
         error = source + ": the normal equations of degree " + std::to_string(degree) +
                 " are singular at the 1e-10 pivot threshold, although there are " +
-                std::to_string(distinct) +
-                " distinct abscissas: they are too far from order one for this degree; "
-                "centre and scale them (for instance " + CentreAndScale(x) +
-                ") or lower the degree";
+                std::to_string(distinct) + " distinct abscissas: " +
+                (NearUnitInterval(x)
+                     ? std::string(kOnlyLowerDegree)
+                     : "they are too far from order one for this degree; centre and scale them "
+                       "(for instance " + CentreAndScale(x) + ") or lower the degree");
         return std::nullopt;
     }
     if (!AllFinite(a.coefficients)) {
         error = source + ": " + fitName +
                 " gave coefficients that are not finite (the elimination overflowed or its "
-                "last pivot vanished); centre and scale the abscissas (for instance " +
-                CentreAndScale(x) + ") or lower the degree";
+                "last pivot vanished); " +
+                (NearUnitInterval(x) ? std::string(kOnlyLowerDegree)
+                                     : "centre and scale the abscissas (for instance " +
+                                           CentreAndScale(x) + ") or lower the degree");
         return std::nullopt;
     }
 

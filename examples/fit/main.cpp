@@ -90,6 +90,12 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
             }
             const char* value = argv[++i];
             if (arg == "--svg") {
+                // No name would mean no plot, and a run that asked for one
+                // would end well without it.
+                if (*value == '\0') {
+                    error = "--svg needs a file name, got \"\"\n" + std::string(kUsage);
+                    return false;
+                }
                 options.svg = value;
             } else if (!ParseDegree(value, options.degree)) {
                 error = std::string("--degree must be a whole number from 0 to ") +
@@ -130,6 +136,13 @@ int Run(const Options& options) {
     const std::string source = options.input == "-" ? "<stdin>" : options.input;
     if (options.input == "-") {
         set = ReadPoints(std::cin, source, error);
+        // Standard input shares stdio's buffer, so its read errors (a
+        // directory, a closed descriptor) end the stream as its end does,
+        // without badbit; stdio keeps them.
+        if (set && std::ferror(stdin)) {
+            set.reset();
+            error = source + ": read error";
+        }
     } else {
         std::ifstream file;
         if (!OpenInput(options.input, file, error)) return Fail(error);
@@ -180,9 +193,5 @@ int main(int argc, char** argv) {
     if (!ParseOptions(argc, argv, options, error)) return Fail(error, 2);
     if (options.help) return PrintAll("fit", kHelp);
     if (options.version) return PrintAll("fit", VersionLine("fit"));
-    try {
-        return Run(options);
-    } catch (const char* failure) {
-        return Fail(failure);
-    }
+    return RunReportingFailures("fit", [&] { return Run(options); });
 }

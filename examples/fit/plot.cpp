@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <sstream>
 
 #include "Velkora.h"
@@ -17,6 +18,7 @@ constexpr int kCurveSamples = 400;
 constexpr double kCell = 2;        // side of a pixel cell for large data, in px
 constexpr int kShades = 4;           // shades of a cell by how many points it holds
 constexpr size_t kTitleChars = 100;  // characters of the title's lines
+constexpr double kLargest = std::numeric_limits<double>::max();
 
 std::string Number(double v, int digits = 6) {
     char buffer[64];
@@ -48,17 +50,44 @@ double TickStep(double span) {
     return nice * power;
 }
 
+// Data spread over most of the range of doubles (-1e308 and 1e308) has a
+// span that overflows; such axes are measured in halves, which cannot.
 struct Axis {
     double low, high;
     void Widen() {
         if (!(high > low)) {
             double pad = low == 0 ? 1 : std::fabs(low) * 0.1;
-            low -= pad;
-            high += pad;
+            low = std::max(low - pad, -kLargest);
+            high = std::min(high + pad, kLargest);
         }
-        double margin = (high - low) * 0.05;
-        low -= margin;
-        high += margin;
+        const double span = high - low;
+        double margin = std::isfinite(span) ? span * 0.05 : (high / 2 - low / 2) * 0.1;
+        low = std::max(low - margin, -kLargest);
+        high = std::min(high + margin, kLargest);
+    }
+    // Where v lies between low (0) and high (1).
+    double FromLow(double v) const {
+        const double span = high - low;
+        if (std::isfinite(span)) return (v - low) / span;
+        return (v / 2 - low / 2) / (high / 2 - low / 2);
+    }
+    // Where v lies between high (0) and low (1).
+    double FromHigh(double v) const {
+        const double span = high - low;
+        if (std::isfinite(span)) return (high - v) / span;
+        return (high / 2 - v / 2) / (high / 2 - low / 2);
+    }
+    // The value i / n of the way from low to high (0 <= i <= n). A span
+    // times i that overflows is divided by n first, at half scale.
+    double At(int i, int n) const {
+        const double scaled = (high - low) * i;
+        if (std::isfinite(scaled)) return low + scaled / n;
+        return std::clamp((low / 2 + (high / 2 - low / 2) / n * i) * 2, low, high);
+    }
+    // A tick step for the axis, from a span that is finite.
+    double Step() const {
+        const double span = high - low;
+        return TickStep(std::isfinite(span) ? span : high / 2 - low / 2);
     }
 };
 
@@ -106,15 +135,15 @@ struct Panel {
     Axis ax, ay;
     double top, height;
     double plotW = kWidth - kLeft - kRight;
-    double X(double v) const { return kLeft + (v - ax.low) / (ax.high - ax.low) * plotW; }
-    double Y(double v) const { return top + (ay.high - v) / (ay.high - ay.low) * height; }
+    double X(double v) const { return kLeft + ax.FromLow(v) * plotW; }
+    double Y(double v) const { return top + ay.FromHigh(v) * height; }
 
     void Frame(std::ostream& out, const std::string& id, const std::string& yLabel) const {
         out << "<clipPath id=\"" << id << "\"><rect x=\"" << kLeft << "\" y=\"" << top
             << "\" width=\"" << plotW << "\" height=\"" << height << "\"/></clipPath>\n"
             << "<rect x=\"" << kLeft << "\" y=\"" << top << "\" width=\"" << plotW
             << "\" height=\"" << height << "\" fill=\"none\" stroke=\"black\"/>\n";
-        const double xStep = TickStep(ax.high - ax.low), yStep = TickStep(ay.high - ay.low);
+        const double xStep = ax.Step(), yStep = ay.Step();
         const int xDigits = TickDigits(ax, xStep), yDigits = TickDigits(ay, yStep);
         for (double v : Ticks(ax, xStep)) {
             out << "<line x1=\"" << X(v) << "\" y1=\"" << top + height << "\" x2=\"" << X(v)
@@ -267,7 +296,7 @@ std::string PlotSvg(const std::vector<double>& x, const std::vector<double>& y,
     const int degree = analysis.degree;
     std::vector<double> coefficients = analysis.coefficients;
     for (int i = 0; i <= kCurveSamples; ++i) {
-        const double cx = fit.ax.low + (fit.ax.high - fit.ax.low) * i / kCurveSamples;
+        const double cx = fit.ax.At(i, kCurveSamples);
         const double cy = Gorner(coefficients.data(), cx, degree);
         // Far outside the frame the curve is clipped anyway; keeping its
         // coordinates bounded keeps them printable.

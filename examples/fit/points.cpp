@@ -1,11 +1,11 @@
 #include "points.h"
 
-#include <cerrno>
 #include <cmath>
-#include <cstdlib>
 #include <map>
 #include <sstream>
 #include <utility>
+
+#include "number.h"
 
 namespace {
 
@@ -14,23 +14,6 @@ std::string Trim(const std::string& s) {
     size_t first = s.find_first_not_of(space);
     if (first == std::string::npos) return "";
     return s.substr(first, s.find_last_not_of(space) - first + 1);
-}
-
-// Parses a whole finite number at *pos, moving pos past it.
-bool ParseNumber(const std::string& text, size_t& pos, double& value) {
-    const char* start = text.c_str() + pos;
-    char* end = nullptr;
-    errno = 0;
-    value = std::strtod(start, &end);
-    if (end == start || errno == ERANGE || !std::isfinite(value)) return false;
-    pos += static_cast<size_t>(end - start);
-    return true;
-}
-
-// A finite number that is the whole of word.
-bool WholeNumber(const std::string& word, double& value) {
-    size_t pos = 0;
-    return ParseNumber(word, pos, value) && pos == word.size();
 }
 
 // The certified results as the header comments give them, gathered before
@@ -50,18 +33,18 @@ struct Header {
         if (name == "dataset:") {
             dataset = first;
         } else if (name == "degree:") {
-            if (WholeNumber(first, value) && value >= 0 && value <= 1000 &&
+            if (WholeFiniteNumber(first, value) && value >= 0 && value <= 1000 &&
                 value == std::floor(value)) {
                 degree = static_cast<int>(value);
             }
         } else if (name == "certified_residual_sd:") {
-            if (WholeNumber(first, value)) residualSd = value;
+            if (WholeFiniteNumber(first, value)) residualSd = value;
         } else if (name == "certified_r_squared:") {
-            if (WholeNumber(first, value)) rSquared = value;
+            if (WholeFiniteNumber(first, value)) rSquared = value;
         } else if (name.size() > 1 && name.size() < 5 && name[0] == 'B' &&
                    name.find_first_not_of("0123456789", 1) == std::string::npos &&
-                   (words >> second) && WholeNumber(first, value) &&
-                   WholeNumber(second, deviation)) {
+                   (words >> second) && WholeFiniteNumber(first, value) &&
+                   WholeFiniteNumber(second, deviation)) {
             parameters[std::stoi(name.substr(1))] = {value, deviation};
         }
     }
@@ -105,13 +88,13 @@ std::optional<DataSet> ReadPoints(std::istream& in, const std::string& source,
 
         size_t pos = 0;
         double x, y;
-        bool ok = ParseNumber(text, pos, x);
+        bool ok = ReadFiniteNumber(text, pos, x);
         if (ok) {
             size_t gap = text.find_first_not_of(" \t", pos);
             ok = gap != std::string::npos && gap > pos;
             if (ok) {
                 pos = gap;
-                ok = ParseNumber(text, pos, y) && pos == text.size();
+                ok = ReadFiniteNumber(text, pos, y) && pos == text.size();
             }
         }
         if (!ok) {

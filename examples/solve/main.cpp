@@ -5,7 +5,6 @@
 // residual b - A x comes from the same A with the library's own product.
 #include <cmath>
 #include <cstdio>
-#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -58,9 +57,5 @@ int main(int argc, char** argv) {
     if (arg == "--help") return PrintAll("solve", kHelp);
     if (arg == "--version") return PrintAll("solve", VersionLine("solve"));
     if (argc != 1) return Fail("usage: solve (solve --help explains)", 2);
-    try {
-        return Run();
-    } catch (const std::bad_alloc& failure) {
-        return Fail(failure.what());
-    }
+    return RunReportingFailures("solve", [&] { return Run(); });
 }

@@ -35,6 +35,12 @@
 #ifndef VELKORA_MATRIX_HPP
 #define VELKORA_MATRIX_HPP
 
+// Say so at once rather than in a page of errors about std::optional; the
+// CMake target Velkora::Velkora asks for C++17 by itself, pkg-config cannot.
+#if (defined(_MSVC_LANG) ? _MSVC_LANG : __cplusplus) < 201703L
+#error "velkora/matrix.hpp needs C++17 (-std=c++17, /std:c++17); Velkora.h alone does not"
+#else
+
 #include <algorithm>
 #include <climits>
 #include <cstddef>
@@ -363,4 +369,5 @@ private:
 
 }  // namespace velkora
 
+#endif  // C++17
 #endif  // VELKORA_MATRIX_HPP
