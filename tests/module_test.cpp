@@ -190,15 +190,6 @@ TEST(Module, TheCallersFloatingPointStateChangesNoBitAndIsGivenBack) {
     EXPECT_GT(applied, 0) << "no state could be set";
 }
 
-const char* ThrownText(int cols, int rows) {
-    try {
-        CMatrix m(cols, rows, true);
-    } catch (char* text) {
-        return text;
-    }
-    return nullptr;
-}
-
 TEST(Module, AllocationFailureReachesTheCaller) {
     struct Case { const char* label; int cols, rows; };
     std::vector<Case> cases = {{"negative column count", -1, 1}, {"negative row count", 1, -1}};
@@ -212,7 +203,7 @@ TEST(Module, AllocationFailureReachesTheCaller) {
     const char* first = nullptr;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        const char* text = ThrownText(c.cols, c.rows);
+        const char* text = golden::ThrownText(c.cols, c.rows);
         ASSERT_NE(text, nullptr);
         EXPECT_STREQ(text, "There is no memory !!!");
         if (first == nullptr) first = text;

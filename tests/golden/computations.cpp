@@ -204,6 +204,15 @@ bool FailuresThrownInsideComputingEntryPoints() {
     return sum && det;
 }
 
+const char* ThrownText(int cols, int rows) {
+    try {
+        CMatrix m(cols, rows, true);
+    } catch (char* text) {
+        return text;
+    }
+    return nullptr;
+}
+
 double CallerProduct(double a, double b) {
     const velkora::FpGuard standard;
     volatile double x = a, y = b;

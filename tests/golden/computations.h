@@ -49,6 +49,10 @@ void ComputeEdgeCases(Emit emit, void* context);
 // thrown from inside them; true when both threw it.
 bool FailuresThrownInsideComputingEntryPoints();
 
+// What constructing CMatrix(cols, rows, true) throws as char*: the library's
+// text, or null when it throws nothing.
+const char* ThrownText(int cols, int rows);
+
 // a * b rounded to nearest whatever state the caller has set: what the tests
 // compute themselves must not change with the state they give the library.
 double CallerProduct(double a, double b);
