@@ -45,6 +45,15 @@ int ColumnSearch(double* const* rows, int p, int s, int n, double largest);
 // the zero threshold, else -1 (a NaN pivot too).
 int PivotResult(double pivot, int a, int idx);
 
+struct UnknownSlot;
+
+// One whole step s on the n x n table t with the moves done at once: the row
+// search, the column rotation (slots rotating with the columns), the column
+// search, the row rotation by value in columns s..n-1 (column 0 of the
+// right-hand side b rotating with the rows); b and slots may be null. The
+// row pointers stay. Returns PivotResult; the moves stand either way.
+int PivotStep(double** t, int n, int s, double* const* b, UnknownSlot* slots);
+
 }  // namespace velkora
 
 #endif  // VELKORA_SRC_ELIMINATION_PIVOT_H
