@@ -1,4 +1,4 @@
-#include "failure.h"
+#include "matrix/failure.h"
 
 namespace velkora {
 
