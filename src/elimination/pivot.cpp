@@ -1,4 +1,4 @@
-// One pivot step of an elimination on an n x n table, n = m_nRows.
+// The pivot rule's searches, and one whole pivot step on an n x n table.
 //
 // Row search first: the largest |T[s][c]|, c >= s (the leftmost of equals),
 // is brought to column s by rotating columns s..a in all n rows; slots rotate

@@ -1,8 +1,7 @@
-// The pivot rule, in the pieces that every elimination of the determinant
-// and the solver shares: the row search, the column search and the test of
-// the pivot. CMatrix::Pivot makes one whole step of them with the moves done
-// at once; the blocked elimination makes the same choices with its moves
-// recorded.
+// The pivot rule of the determinant and the solver: the row search, the
+// column search and the test of the pivot. The blocked elimination makes
+// these choices with its moves recorded; PivotStep (behind CMatrix::Pivot)
+// makes one whole step with the moves done at once.
 #ifndef VELKORA_SRC_ELIMINATION_PIVOT_H
 #define VELKORA_SRC_ELIMINATION_PIVOT_H
 
