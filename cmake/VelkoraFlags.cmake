@@ -38,7 +38,7 @@ function(velkora_warnings target)
   set(msvc $<CXX_COMPILER_ID:MSVC>)
   set(werror $<BOOL:${VELKORA_WERROR}>)
   target_compile_options(${target} PRIVATE
-    $<${gnu_like}:-Wall -Wextra -Wpedantic> $<$<AND:${gnu_like},${werror}>:-Werror>
+    "$<${gnu_like}:-Wall;-Wextra;-Wpedantic>" $<$<AND:${gnu_like},${werror}>:-Werror>
     $<${msvc}:/W4> $<$<AND:${msvc},${werror}>:/WX>)
 endfunction()
 
