@@ -15,6 +15,10 @@ if(WINDOWS)
 endif()
 run(${CMAKE_COMMAND} -S ${CMAKE_CURRENT_LIST_DIR}/subdirectory -B ${WORK}
     -DCMAKE_CXX_COMPILER=${CXX} -DVELKORA_SOURCE_DIR=${SOURCE_DIR} ${toolchain_args})
+# Velkora's packaging stays its own build's: no CPack set up for this one.
+if(EXISTS ${WORK}/CPackConfig.cmake)
+  message(FATAL_ERROR "Velkora set up CPack for the project that takes it in")
+endif()
 run(${CMAKE_COMMAND} --build ${WORK} --parallel 4)
 # The module and, for Windows, its run-time DLLs are in Velkora's bin folder.
 expect_ok(${WORK}/consumer${exe} ${WORK}/velkora)
