@@ -15,7 +15,6 @@
 #include <cmath>
 
 #include "Velkora.h"
-#include "elimination/threshold.h"
 #include "elimination/unknown_slot.h"
 
 namespace velkora {
@@ -35,10 +34,6 @@ int ColumnSearch(double* const* rows, int p, int s, int n, double largest) {
         if (Displaces(rows[r][p], largest)) idx = r;
     }
     return idx;
-}
-
-int PivotResult(double pivot, int a, int idx) {
-    return std::fabs(pivot) > kZeroThreshold ? a + idx : -1;
 }
 
 int PivotStep(double** t, int n, int s, double* const* b, UnknownSlot* slots) {

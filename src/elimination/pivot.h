@@ -1,12 +1,15 @@
-// The pivot rule of the determinant and the solver: the row search, the
-// column search and the test of the pivot. The blocked elimination makes
-// these choices with its moves recorded; PivotStep (behind CMatrix::Pivot)
-// makes one whole step with the moves done at once.
+// The pivot rule of the determinant and the solver: the comparison that
+// picks the pivot (Displaces) and the test that accepts it (PivotResult),
+// here, and the row and column searches that apply them. The blocked
+// elimination makes these choices with its moves recorded; PivotStep (behind
+// CMatrix::Pivot) makes one whole step with the moves done at once.
 #ifndef VELKORA_SRC_ELIMINATION_PIVOT_H
 #define VELKORA_SRC_ELIMINATION_PIVOT_H
 
 #include <cmath>
 #include <cstring>
+
+#include "elimination/threshold.h"
 
 namespace velkora {
 
@@ -42,7 +45,9 @@ int ColumnSearch(double* const* rows, int p, int s, int n, double largest);
 
 // The step's result: a + idx when the pivot's absolute value is greater than
 // the zero threshold, else -1 (a NaN pivot too).
-int PivotResult(double pivot, int a, int idx);
+inline int PivotResult(double pivot, int a, int idx) {
+    return std::fabs(pivot) > kZeroThreshold ? a + idx : -1;
+}
 
 struct UnknownSlot;
 
