@@ -3,10 +3,18 @@
 # Results are promised to the bit, so no multiply and add may be fused into
 # one rounding, and 32-bit x86 must compute in SSE2 doubles rather than in the
 # x87 unit's extended precision.
-add_compile_options(-ffp-contract=off)
+# (Visual C++ contracts nothing under /fp:precise and computes in SSE2 on
+# 32-bit x86 unless told otherwise.)
+set(velkora_gnu_like $<CXX_COMPILER_ID:GNU,Clang,AppleClang>)
+add_compile_options($<${velkora_gnu_like}:-ffp-contract=off> $<$<CXX_COMPILER_ID:MSVC>:/fp:precise>)
 if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(i[3-6]86|x86)$" OR
    (CMAKE_SIZEOF_VOID_P EQUAL 4 AND CMAKE_SYSTEM_PROCESSOR MATCHES "86"))
-  add_compile_options(-msse2 -mfpmath=sse)
+  add_compile_options($<${velkora_gnu_like}:-msse2> $<${velkora_gnu_like}:-mfpmath=sse>)
+endif()
+
+if((VELKORA_FUZZ OR VELKORA_TSAN OR VELKORA_SANITIZE) AND
+   NOT CMAKE_CXX_COMPILER_ID MATCHES "^(GNU|Clang|AppleClang)$")
+  message(FATAL_ERROR "the sanitizer builds need GCC or clang")
 endif()
 
 if(VELKORA_FUZZ)
@@ -18,15 +26,36 @@ elseif(VELKORA_TSAN)
   add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
   add_link_options(-fsanitize=thread)
 elseif(VELKORA_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all
+  # GCC's "undefined" leaves out conversions of out-of-range doubles to int.
+  add_compile_options(-fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all
                       -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
 # Warnings for the project's own targets, kept off what consumers compile.
 function(velkora_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic
-                         $<$<BOOL:${VELKORA_WERROR}>:-Werror>)
+  set(gnu_like $<CXX_COMPILER_ID:GNU,Clang,AppleClang>)
+  set(msvc $<CXX_COMPILER_ID:MSVC>)
+  set(werror $<BOOL:${VELKORA_WERROR}>)
+  target_compile_options(${target} PRIVATE
+    "$<${gnu_like}:-Wall;-Wextra;-Wpedantic>" $<$<AND:${gnu_like},${werror}>:-Werror>
+    $<${msvc}:/W4> $<$<AND:${msvc},${werror}>:/WX>)
+endfunction()
+
+# What the library's objects and the shared library made of them share: the
+# public header (and its installed place), the sources' one include root,
+# C++17 for them and their users, the exporting side of the header, hidden
+# symbols and the project's warnings.
+function(velkora_library_target target)
+  target_compile_features(${target} PUBLIC cxx_std_17)
+  target_include_directories(${target}
+    PUBLIC $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/include> $<INSTALL_INTERFACE:include>
+    PRIVATE ${PROJECT_SOURCE_DIR}/src)
+  target_compile_definitions(${target} PRIVATE VELKORA_BUILDING)
+  set_target_properties(${target} PROPERTIES
+    CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON)
+  velkora_warnings(${target})
 endfunction()
 
 # The instruction set of one kernel form, on that form's file alone: the rest

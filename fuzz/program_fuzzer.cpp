@@ -16,6 +16,7 @@
 
 #include "Velkora.h"
 #include "counting_heap.h"
+#include "matrices.h"
 #include "reference.h"
 
 namespace {
@@ -113,19 +114,8 @@ private:
     size_t pos_ = 0;
 };
 
-CMatrix Make(const Rows& rows, int cols) {
-    CMatrix m(cols, static_cast<int>(rows.size()), true);
-    for (size_t i = 0; i < rows.size(); ++i)
-        for (int j = 0; j < cols; ++j) m.Init(j, static_cast<int>(i), rows[i][j]);
-    return m;
-}
-
-Rows Read(CMatrix& m) {
-    Rows rows(m.m_nRows, std::vector<double>(m.m_nCols));
-    for (int i = 0; i < m.m_nRows; ++i)
-        for (int j = 0; j < m.m_nCols; ++j) rows[i][j] = m.Get(j, i);
-    return rows;
-}
+using testmat::Owned;
+using testmat::Read;
 
 // The blocks of a matrix's storage: the row table and one per row, except
 // that rows of no columns take none.
@@ -153,7 +143,7 @@ void RunOne(Input& in, uint8_t op) {
             int r = in.Dimension(), c = in.Dimension();
             int extra = in.Byte() % 2;
             Rows a = in.Matrix(r, c), b = in.Matrix(r + extra, c + extra);
-            CMatrix ma = Make(a, c), mb = Make(b, c + extra);
+            CMatrix ma = Owned(a, c), mb = Owned(b, c + extra);
             const size_t start = testheap::Current().obtained;
             Rows got = Keep(op % 14 == 0 ? ma + mb : ma - mb, start, c, r);
             Check(Same(got, reference::Sum(a, b, op % 14 == 0 ? 1 : -1)), "sum or difference");
@@ -164,7 +154,7 @@ void RunOne(Input& in, uint8_t op) {
             int r = in.Dimension(), c = in.Dimension();
             Rows a = in.Matrix(r, c);
             double x = in.Value();
-            CMatrix ma = Make(a, c);
+            CMatrix ma = Owned(a, c);
             const size_t start = testheap::Current().obtained;
             Check(Same(Keep(ma * x, start, c, r), reference::Scaled(a, x)), "scalar product");
             break;
@@ -173,7 +163,7 @@ void RunOne(Input& in, uint8_t op) {
             int r = in.Dimension(), c = in.Dimension();
             Rows a = in.Matrix(r, c);
             std::vector<double> v = in.Vector(c);
-            CMatrix ma = Make(a, c);
+            CMatrix ma = Owned(a, c);
             Rows column;
             for (double x : v) column.push_back({x});
             const size_t start = testheap::Current().obtained;
@@ -185,7 +175,7 @@ void RunOne(Input& in, uint8_t op) {
         case 4: {
             int r = in.Dimension(), k = in.Dimension(), c = in.Dimension();
             Rows a = in.Matrix(r, k), b = in.Matrix(k, c);
-            CMatrix ma = Make(a, k), mb = Make(b, c);
+            CMatrix ma = Owned(a, k), mb = Owned(b, c);
             const size_t start = testheap::Current().obtained;
             Check(Same(Keep(ma * mb, start, c, r), reference::Product(a, b, k, c)), "product");
             break;
@@ -193,7 +183,7 @@ void RunOne(Input& in, uint8_t op) {
         case 5: {
             int r = in.Dimension(), c = in.Dimension();
             Rows a = in.Matrix(r, c);
-            CMatrix ma = Make(a, c);
+            CMatrix ma = Owned(a, c);
             const size_t start = testheap::Current().obtained;
             Rows t = Keep(ma.Transp(), start, r, c);
             Rows expected = reference::Transposed(a, c);
@@ -206,7 +196,7 @@ void RunOne(Input& in, uint8_t op) {
             int r = in.Dimension(), c = in.Dimension();
             Rows a = in.Matrix(r, c), b = a;
             if (r > 0 && c > 0 && in.Byte() % 2) b[in.Byte() % r][in.Byte() % c] = in.Value();
-            CMatrix ma = Make(a, c), mb = Make(b, c);
+            CMatrix ma = Owned(a, c), mb = Owned(b, c);
             Check((ma == mb) == reference::Equal(a, b), "comparison");
             Check(testheap::Current().obtained == before + 2 * Blocks(r, c), "comparison obtained storage");
             break;
@@ -214,7 +204,7 @@ void RunOne(Input& in, uint8_t op) {
         case 7: {
             int n = in.Order();
             Rows a = in.System(n);
-            CMatrix ma = Make(a, n);
+            CMatrix ma = Owned(a, n);
             Check(Same(ma.Det(), reference::Det(a)), "determinant");
             Check(Same(Read(ma), a), "Det changed its matrix");
             break;
@@ -222,7 +212,7 @@ void RunOne(Input& in, uint8_t op) {
         case 8: {
             int r = in.Dimension(), c = in.Dimension();
             Rows a = in.Matrix(r, c);
-            CMatrix ma = Make(a, c);
+            CMatrix ma = Owned(a, c);
             Check(ma.Rang() == reference::Rank(a, c), "rank");
             Check(Same(Read(ma), a), "Rang changed its matrix");
             break;
@@ -231,10 +221,10 @@ void RunOne(Input& in, uint8_t op) {
             int n = in.Order();
             Rows a = in.System(n);
             std::vector<double> b = in.Vector(n);
-            CMatrix ma = Make(a, n);
+            CMatrix ma = Owned(a, n);
             Rows column;
             for (double x : b) column.push_back({x});
-            CMatrix mb = Make(column, 1);
+            CMatrix mb = Owned(column, 1);
             // One spare element, so that even an empty solution has an address.
             std::vector<double> x(n + 1, 777.0), untouched = x;
             double* result = ma.Gauss(mb, x.data());

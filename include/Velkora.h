@@ -40,7 +40,9 @@
 #  define VELKORA_API __attribute__((visibility("default")))
 #endif
 
-struct UnknownSlot;
+namespace velkora {
+struct UnknownSlot;  // the solver's record of one unknown, internal
+}  // namespace velkora
 
 class CMatrix {
 public:
@@ -182,9 +184,7 @@ private:
     // carrying rhs entries with the rows and slots with the columns (either
     // may be null). Returns a + idx (the column and row the pivot came from)
     // when its absolute value is greater than 1e-10, else -1.
-    int Pivot(double*** table, int s, CMatrix* rhs, UnknownSlot* slots);
-
-    friend class CMatrixInternals;
+    int Pivot(double*** table, int s, CMatrix* rhs, velkora::UnknownSlot* slots);
 };
 
 // Least-squares polynomial of degree m through n points, by the normal

@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "Velkora.h"
-#include "elimination.h"
+#include "elimination/elimination.h"
 #include "heap_fixture.h"
 #include "matrices.h"
 #include "reference.h"

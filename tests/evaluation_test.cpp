@@ -51,7 +51,8 @@ TEST(Rounding, SaturatesOutsideTheIntRangeAndGivesZeroForNaN) {
     struct Case { double x; int rounded; };
     const Case cases[] = {
         {2147483647.4, INT_MAX}, {2147483648.0, INT_MAX}, {1e300, INT_MAX}, {inf, INT_MAX},
-        {-2147483648.5, INT_MIN}, {-2147483649.0, INT_MIN}, {-1e300, INT_MIN}, {-inf, INT_MIN},
+        {-2147483648.0, INT_MIN}, {-2147483648.5, INT_MIN}, {-2147483648.6, INT_MIN},
+        {-2147483649.0, INT_MIN}, {-1e300, INT_MIN}, {-inf, INT_MIN},
         {std::numeric_limits<double>::quiet_NaN(), 0},
     };
     for (const Case& c : cases) {

@@ -6,8 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include "kernels.h"
+#include "kernels/kernels.h"
 #include "matrices.h"
+#include "reference.h"
 
 namespace {
 
@@ -52,48 +53,15 @@ TEST(Kernels, ProductMatchesThePlainLoopOnOddShapes) {
                         a[0][0] = -0.0;
                         b[0][cols - 1] = std::numeric_limits<double>::quiet_NaN();
                     }
-                    Rows c(rows, std::vector<double>(cols, 99.0)), plain = c;
+                    Rows c(rows, std::vector<double>(cols, 99.0));
                     std::vector<double*> cp;
                     for (auto& row : c) cp.push_back(row.data());
                     Packing packing(*form, rows, inner, cols);
                     form->product(Pointers(a).data(), Pointers(b).data(), cp.data(), rows, inner, cols,
                                   packing.get());
-                    for (int i = 0; i < rows; ++i)
-                        for (int j = 0; j < cols; ++j) {
-                            double sum = 0.0;
-                            for (int k = 0; k < inner; ++k) sum = sum + a[i][k] * b[k][j];
-                            plain[i][j] = sum;
-                        }
-                    ASSERT_EQ(Bits(c), Bits(plain));
+                    ASSERT_EQ(Bits(c), Bits(reference::Product(a, b, inner, cols)));
                 }
             }
-        }
-    }
-}
-
-TEST(Kernels, AccumulateTransposedContinuesEverySumInOrder) {
-    // Splitting the terms of a product into two accumulated halves, the left
-    // factor given transposed, gives the bits of the whole product.
-    for (auto [name, form] : Forms()) {
-        for (int cols : {1, 3, 11, 17}) {
-            SCOPED_TRACE(std::string(name) + " with " + std::to_string(cols) + " columns");
-            const int rows = 7, inner = 300, split = 113;
-            Rows a = Random(rows, inner, 90), b = Random(inner, cols, 91);
-            Rows whole(rows, std::vector<double>(cols)), parts(rows, std::vector<double>(cols, 0.0));
-            std::vector<double*> wp, pp;
-            for (auto& row : whole) wp.push_back(row.data());
-            for (auto& row : parts) pp.push_back(row.data());
-            Rows at(inner, std::vector<double>(rows));
-            for (int i = 0; i < rows; ++i)
-                for (int k = 0; k < inner; ++k) at[k][i] = a[i][k];
-            std::vector<const double*> ap = Pointers(a), bp = Pointers(b), atp = Pointers(at);
-            Packing all(*form, rows, inner, cols), first(*form, rows, split, cols),
-                second(*form, rows, inner - split, cols);
-            form->product(ap.data(), bp.data(), wp.data(), rows, inner, cols, all.get());
-            form->accumulateTransposed(atp.data(), bp.data(), pp.data(), rows, split, cols, first.get());
-            form->accumulateTransposed(atp.data() + split, bp.data() + split, pp.data(), rows,
-                                       inner - split, cols, second.get());
-            EXPECT_EQ(Bits(parts), Bits(whole));
         }
     }
 }
@@ -110,15 +78,6 @@ TEST(Kernels, SubtractMatchesThePlainLoopOnEveryRange) {
                 const double factor = 0.7310585786300049;
                 form->subtract(row.data(), data[1].data(), factor, from, to);
                 for (int l = from; l < to; ++l) expected[l] = expected[l] - factor * data[1][l];
-                EXPECT_EQ(Bits(row), Bits(expected));
-
-                // Two updates in one pass round as two passes do.
-                const double second = -1.3862943611198906;
-                form->subtractTwo(row.data(), data[1].data(), factor, data[0].data(), second, from, to);
-                for (int l = from; l < to; ++l) {
-                    expected[l] = expected[l] - factor * data[1][l];
-                    expected[l] = expected[l] - second * data[0][l];
-                }
                 EXPECT_EQ(Bits(row), Bits(expected));
             }
         }
@@ -183,22 +142,14 @@ TEST(Kernels, PackedKernelsMatchThePlainLoopAcrossEveryBlock) {
             Packing packing(*form, sh.rows, sh.inner, sh.cols);
             ASSERT_NE(packing.get(), nullptr) << "the shape does not pack";
             Rows a = Random(sh.rows, sh.inner, seed++), b = Random(sh.inner, sh.cols, seed++);
-            Rows at(sh.inner, std::vector<double>(sh.rows));
-            for (int i = 0; i < sh.rows; ++i)
-                for (int k = 0; k < sh.inner; ++k) at[k][i] = a[i][k];
             Rows start = Random(sh.rows, sh.cols, seed++);
-            Rows product = start, accumulated = start, subtracted = start;
-            Rows expectedProduct = start, expectedAccumulated = start, expectedSubtracted = start;
+            Rows product = start, subtracted = start;
+            const Rows expectedProduct = reference::Product(a, b, sh.inner, sh.cols);
+            Rows expectedSubtracted = start;
             for (int i = 0; i < sh.rows; ++i)
                 for (int j = 0; j < sh.cols; ++j) {
-                    double sum = 0.0, more = start[i][j], less = start[i][j];
-                    for (int k = 0; k < sh.inner; ++k) {
-                        sum = sum + a[i][k] * b[k][j];
-                        more = more + a[i][k] * b[k][j];
-                        less = less - a[i][k] * b[k][j];
-                    }
-                    expectedProduct[i][j] = sum;
-                    expectedAccumulated[i][j] = more;
+                    double less = start[i][j];
+                    for (int k = 0; k < sh.inner; ++k) less = less - a[i][k] * b[k][j];
                     expectedSubtracted[i][j] = less;
                 }
             auto rowsOf = [](Rows& m) {
@@ -208,13 +159,9 @@ TEST(Kernels, PackedKernelsMatchThePlainLoopAcrossEveryBlock) {
             };
             form->product(Pointers(a).data(), Pointers(b).data(), rowsOf(product).data(), sh.rows,
                           sh.inner, sh.cols, packing.get());
-            form->accumulateTransposed(Pointers(at).data(), Pointers(b).data(),
-                                       rowsOf(accumulated).data(), sh.rows, sh.inner, sh.cols,
-                                       packing.get());
             form->subtractSteps(Pointers(a).data(), Pointers(b).data(), rowsOf(subtracted).data(),
                                 sh.rows, sh.inner, 0, sh.cols, packing.get());
             EXPECT_EQ(Bits(product), Bits(expectedProduct));
-            EXPECT_EQ(Bits(accumulated), Bits(expectedAccumulated));
             EXPECT_EQ(Bits(subtracted), Bits(expectedSubtracted));
         }
     }

@@ -9,6 +9,7 @@
 #include "counting_heap.h"
 #include "heap_fixture.h"
 #include "matrices.h"
+#include "reference.h"
 
 namespace {
 
@@ -19,22 +20,6 @@ using testmat::Read;
 using testmat::Rows;
 
 using Arithmetic = HeapChecked;
-
-// The product as its definition reads: each element a sum from 0.0 in
-// ascending k, computed one element at a time.
-Rows PlainProduct(const Rows& a, const Rows& b, int inner, int cols) {
-    Rows c(a.size(), std::vector<double>(cols));
-    for (size_t i = 0; i < a.size(); ++i) {
-        for (int j = 0; j < cols; ++j) {
-            double sum = 0.0;
-            for (int k = 0; k < inner; ++k) {
-                sum = sum + a[i][k] * b[k][j];
-            }
-            c[i][j] = sum;
-        }
-    }
-    return c;
-}
 
 TEST_F(Arithmetic, ElementwiseOperationsOverTheLeftOperandsShape) {
     CMatrix a = Owned({{1, 2, 3}, {4, 5, 6}});
@@ -66,7 +51,7 @@ TEST_F(Arithmetic, ProductsAreBitForBitThePlainAscendingSum) {
         product = ma * mb;
         ASSERT_EQ(product.m_nRows, c.rows);
         ASSERT_EQ(product.m_nCols, c.cols);
-        EXPECT_EQ(Bits(Read(product)), Bits(PlainProduct(a, b, c.inner, c.cols)));
+        EXPECT_EQ(Bits(Read(product)), Bits(reference::Product(a, b, c.inner, c.cols)));
 
         std::vector<double> v(c.inner);
         for (int k = 0; k < c.inner; ++k) v[k] = b[k][0];
@@ -74,7 +59,7 @@ TEST_F(Arithmetic, ProductsAreBitForBitThePlainAscendingSum) {
         column = ma * static_cast<const double*>(v.data());
         ASSERT_EQ(column.m_nCols, 1);
         ASSERT_EQ(column.m_nRows, c.rows);
-        Rows expected = PlainProduct(a, b, c.inner, 1);
+        Rows expected = reference::Product(a, b, c.inner, 1);
         EXPECT_EQ(Bits(Read(column)), Bits(expected));
     }
 }

@@ -11,7 +11,7 @@
 #include "Velkora.h"
 #include "counting_heap.h"
 #include "heap_fixture.h"
-#include "memory_limit.h"
+#include "matrix/memory_limit.h"
 
 #if defined(__linux__)
 #include <sys/resource.h>

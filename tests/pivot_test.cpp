@@ -8,17 +8,18 @@
 #include "Velkora.h"
 #include "heap_fixture.h"
 #include "matrices.h"
-#include "unknown_slot.h"
-
-// The library befriends this class so that tests can reach the pivot step.
-class CMatrixInternals {
-public:
-    static int Pivot(CMatrix& m, int s, CMatrix* rhs, UnknownSlot* slots) {
-        return m.Pivot(&m.m_pData, s, rhs, slots);
-    }
-};
+#include "elimination/pivot.h"
+#include "elimination/unknown_slot.h"
 
 namespace {
+
+using velkora::UnknownSlot;
+
+// The step CMatrix::Pivot makes on the table of m, n = m.m_nRows.
+int Pivot(CMatrix& m, int s, CMatrix* rhs, UnknownSlot* slots) {
+    return velkora::PivotStep(m.m_pData, m.m_nRows, s, rhs != nullptr ? rhs->m_pData : nullptr,
+                              slots);
+}
 
 using testmat::Owned;
 using testmat::Read;
@@ -94,8 +95,8 @@ TEST_F(PivotStep, MovesAndResultsOfTheWorkedCases) {
         std::vector<UnknownSlot> slots;
         for (int p = 0; p < t.m_nRows; ++p) slots.push_back({p, 0.0});
 
-        int result = CMatrixInternals::Pivot(t, c.step, rhs ? &*rhs : nullptr,
-                                             c.withSlots ? slots.data() : nullptr);
+        int result = Pivot(t, c.step, rhs ? &*rhs : nullptr,
+                           c.withSlots ? slots.data() : nullptr);
         EXPECT_EQ(result, c.expectedResult);
         EXPECT_EQ(testmat::Bits(Read(t)), testmat::Bits(c.expectedTable));
         EXPECT_EQ(std::vector<double*>(t.m_pData, t.m_pData + t.m_nRows), rowPointers)
@@ -118,7 +119,7 @@ TEST_F(PivotStep, ObtainsNoStorage) {
     CMatrix rhs = Owned({{1}, {2}, {3}});
     UnknownSlot slots[3] = {{0, 0}, {1, 0}, {2, 0}};
     testheap::Reset();
-    CMatrixInternals::Pivot(t, 0, &rhs, slots);
+    Pivot(t, 0, &rhs, slots);
     EXPECT_EQ(testheap::Current().requests, 0u);
 }
 

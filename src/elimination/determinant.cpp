@@ -6,11 +6,10 @@
 // the product of the diagonal from 1.0 in ascending order, negated when the
 // pivot results add up to an odd number (their parity is that of the row and
 // column exchanges made). The last diagonal element enters untested.
-#include <cstring>
-
 #include "Velkora.h"
-#include "fp_guard.h"
-#include "elimination.h"
+#include "matrix/fp_guard.h"
+#include "elimination/elimination.h"
+#include "matrix/storage.h"
 
 double CMatrix::Det() {
     const velkora::FpGuard guard;
@@ -18,12 +17,7 @@ double CMatrix::Det() {
     CMatrix work(n, n, true);
     // The matrix is square; the copy never writes past a row of n elements.
     const int width = m_nCols < n ? m_nCols : n;
-    for (int i = 0; i < n; ++i) {
-        if (width > 0) {
-            std::memcpy(work.m_pData[i], m_pData[i],
-                        static_cast<std::size_t>(width) * sizeof(double));
-        }
-    }
+    velkora::CopyRows(work.m_pData, m_pData, n, width);
 
     // Only the parity of the pivot results matters; keeping just that cannot
     // overflow however many steps there are.

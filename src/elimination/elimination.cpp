@@ -31,16 +31,16 @@
 //   was written, and then the rows' contents are put back under the caller's
 //   row pointers. What the caller finds is exactly what the step-by-step
 //   elimination leaves, after success and after a failed step alike.
-#include "elimination.h"
+#include "elimination/elimination.h"
 
 #include <cstddef>
 #include <cstring>
 
-#include "allocator.h"
-#include "failure.h"
-#include "kernels.h"
-#include "pivot.h"
-#include "unknown_slot.h"
+#include "matrix/allocator.h"
+#include "matrix/failure.h"
+#include "kernels/kernels.h"
+#include "elimination/pivot.h"
+#include "elimination/unknown_slot.h"
 
 namespace velkora {
 

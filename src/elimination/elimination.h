@@ -2,9 +2,9 @@
 #ifndef VELKORA_SRC_ELIMINATION_ELIMINATION_H
 #define VELKORA_SRC_ELIMINATION_ELIMINATION_H
 
-struct UnknownSlot;
-
 namespace velkora {
+
+struct UnknownSlot;
 
 // Eliminates the n x n table t in place, with the bits of the step-by-step
 // elimination: steps s = 0 .. n-2, in order, the pivot step (with the

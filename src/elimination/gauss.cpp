@@ -12,12 +12,15 @@
 #include <cmath>
 
 #include "Velkora.h"
-#include "fp_guard.h"
-#include "allocator.h"
-#include "failure.h"
-#include "elimination.h"
-#include "threshold.h"
-#include "unknown_slot.h"
+#include "matrix/fp_guard.h"
+#include "matrix/allocator.h"
+#include "matrix/failure.h"
+#include "elimination/elimination.h"
+#include "elimination/gauss.h"
+#include "elimination/threshold.h"
+#include "elimination/unknown_slot.h"
+
+using velkora::UnknownSlot;
 
 namespace {
 
@@ -48,18 +51,16 @@ private:
 
 }  // namespace
 
-double* CMatrix::Gauss(CMatrix& rhs, double* solution) {
-    const velkora::FpGuard guard;
-    const int n = m_nCols;
-    SlotArray holder(m_nRows);
+namespace velkora {
+
+double* SolveInPlace(double** a, int n, double* const* b, double* solution) {
+    SlotArray holder(n);
     UnknownSlot* slots = holder.get();
-    double** a = m_pData;
-    double** b = rhs.m_pData;
     int odd;
-    if (!velkora::Eliminate(m_pData, n, b, slots, odd)) {
+    if (!Eliminate(a, n, b, slots, odd)) {
         return nullptr;
     }
-    if (n > 0 && !(std::fabs(a[n - 1][n - 1]) > velkora::kZeroThreshold)) {
+    if (n > 0 && !(std::fabs(a[n - 1][n - 1]) > kZeroThreshold)) {
         return nullptr;
     }
 
@@ -71,8 +72,15 @@ double* CMatrix::Gauss(CMatrix& rhs, double* solution) {
         slots[i].value = (b[i][0] - sum) / a[i][i];
     }
     // Every unknown stands in exactly one slot.
-    for (int p = 0; p < m_nRows; ++p) {
+    for (int p = 0; p < n; ++p) {
         solution[slots[p].index] = slots[p].value;
     }
     return solution;
+}
+
+}  // namespace velkora
+
+double* CMatrix::Gauss(CMatrix& rhs, double* solution) {
+    const velkora::FpGuard guard;
+    return velkora::SolveInPlace(m_pData, m_nRows, rhs.m_pData, solution);
 }

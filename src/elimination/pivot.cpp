@@ -1,4 +1,4 @@
-// One pivot step of an elimination on an n x n table, n = m_nRows.
+// The pivot rule's searches, and one whole pivot step on an n x n table.
 //
 // Row search first: the largest |T[s][c]|, c >= s (the leftmost of equals),
 // is brought to column s by rotating columns s..a in all n rows; slots rotate
@@ -10,13 +10,12 @@
 // The result a + idx has the parity of the neighbour exchanges the two
 // rotations amount to, (a - s) + (idx - s); -1 when |T[s][s]| is not greater
 // than the zero threshold. The moves stand in both cases.
-#include "pivot.h"
+#include "elimination/pivot.h"
 
 #include <cmath>
 
 #include "Velkora.h"
-#include "threshold.h"
-#include "unknown_slot.h"
+#include "elimination/unknown_slot.h"
 
 namespace velkora {
 
@@ -37,22 +36,14 @@ int ColumnSearch(double* const* rows, int p, int s, int n, double largest) {
     return idx;
 }
 
-int PivotResult(double pivot, int a, int idx) {
-    return std::fabs(pivot) > kZeroThreshold ? a + idx : -1;
-}
-
-}  // namespace velkora
-
-int CMatrix::Pivot(double*** table, int s, CMatrix* rhs, UnknownSlot* slots) {
-    double** t = *table;
-    const int n = m_nRows;
+int PivotStep(double** t, int n, int s, double* const* b, UnknownSlot* slots) {
     double largest;
-    const int a = velkora::RowSearch(t[s], nullptr, s, n, largest);
+    const int a = RowSearch(t[s], nullptr, s, n, largest);
     if (a != s) {
-        for (int r = 0; r < n; ++r) velkora::RotateIntoPlace(t[r], s, a);
-        if (slots != nullptr) velkora::RotateIntoPlace(slots, s, a);
+        for (int r = 0; r < n; ++r) RotateIntoPlace(t[r], s, a);
+        if (slots != nullptr) RotateIntoPlace(slots, s, a);
     }
-    const int idx = velkora::ColumnSearch(t, s, s, n, largest);
+    const int idx = ColumnSearch(t, s, s, n, largest);
     if (idx != s) {
         // Row idx goes to s in columns s..n-1, rows s..idx-1 one place down.
         for (int c = s; c < n; ++c) {
@@ -60,12 +51,17 @@ int CMatrix::Pivot(double*** table, int s, CMatrix* rhs, UnknownSlot* slots) {
             for (int r = idx; r > s; --r) t[r][c] = t[r - 1][c];
             t[s][c] = moved;
         }
-        if (rhs != nullptr) {
-            double** b = rhs->m_pData;
+        if (b != nullptr) {
             const double moved = b[idx][0];
             for (int r = idx; r > s; --r) b[r][0] = b[r - 1][0];
             b[s][0] = moved;
         }
     }
-    return velkora::PivotResult(t[s][s], a, idx);
+    return PivotResult(t[s][s], a, idx);
+}
+
+}  // namespace velkora
+
+int CMatrix::Pivot(double*** table, int s, CMatrix* rhs, velkora::UnknownSlot* slots) {
+    return velkora::PivotStep(*table, m_nRows, s, rhs != nullptr ? rhs->m_pData : nullptr, slots);
 }

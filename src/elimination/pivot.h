@@ -1,13 +1,15 @@
-// The pivot rule, in the pieces that every elimination of the determinant
-// and the solver shares: the row search, the column search and the test of
-// the pivot. CMatrix::Pivot makes one whole step of them with the moves done
-// at once; the blocked elimination makes the same choices with its moves
-// recorded.
+// The pivot rule of the determinant and the solver: the comparison that
+// picks the pivot (Displaces) and the test that accepts it (PivotResult),
+// here, and the row and column searches that apply them. The blocked
+// elimination makes these choices with its moves recorded; PivotStep (behind
+// CMatrix::Pivot) makes one whole step with the moves done at once.
 #ifndef VELKORA_SRC_ELIMINATION_PIVOT_H
 #define VELKORA_SRC_ELIMINATION_PIVOT_H
 
 #include <cmath>
 #include <cstring>
+
+#include "elimination/threshold.h"
 
 namespace velkora {
 
@@ -43,7 +45,18 @@ int ColumnSearch(double* const* rows, int p, int s, int n, double largest);
 
 // The step's result: a + idx when the pivot's absolute value is greater than
 // the zero threshold, else -1 (a NaN pivot too).
-int PivotResult(double pivot, int a, int idx);
+inline int PivotResult(double pivot, int a, int idx) {
+    return std::fabs(pivot) > kZeroThreshold ? a + idx : -1;
+}
+
+struct UnknownSlot;
+
+// One whole step s on the n x n table t with the moves done at once: the row
+// search, the column rotation (slots rotating with the columns), the column
+// search, the row rotation by value in columns s..n-1 (column 0 of the
+// right-hand side b rotating with the rows); b and slots may be null. The
+// row pointers stay. Returns PivotResult; the moves stand either way.
+int PivotStep(double** t, int n, int s, double* const* b, UnknownSlot* slots);
 
 }  // namespace velkora
 

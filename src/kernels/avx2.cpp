@@ -2,7 +2,7 @@
 // -mavx2 (never with FMA, so no multiply and add can fuse), and the form runs
 // only where the processor reports AVX2. Nothing here is inline code shared
 // with other files, so no AVX2 instruction can leak into them.
-#include "kernels.h"
+#include "kernels/kernels.h"
 
 #if defined(__AVX2__)
 #include <immintrin.h>
@@ -20,7 +20,7 @@ namespace avx2 {
 #define VK_MUL(a, b) _mm256_mul_pd((a), (b))
 #define VK_ADD(a, b) _mm256_add_pd((a), (b))
 #define VK_SUB(a, b) _mm256_sub_pd((a), (b))
-#include "kernel_body.inc"
+#include "kernels/kernel_body.inc"
 }  // namespace avx2
 
 const Set* Avx2Form() { return &avx2::kSet; }

@@ -1,7 +1,7 @@
 // The choice of a form at run time: the widest one that was compiled and
 // that the processor runs.
-#include "cpu_features.h"
-#include "kernels.h"
+#include "kernels/cpu_features.h"
+#include "kernels/kernels.h"
 
 namespace velkora {
 namespace kernels {

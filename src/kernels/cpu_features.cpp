@@ -1,7 +1,7 @@
 // AVX2 detection from the processor's own report. It asks CPUID and XGETBV
 // directly instead of a compiler's run-time helper (__builtin_cpu_supports),
 // because the Microsoft-ABI build of the module links no compiler run-time.
-#include "cpu_features.h"
+#include "kernels/cpu_features.h"
 
 #if defined(__i386__) || defined(__x86_64__)
 #include <cpuid.h>

@@ -43,11 +43,6 @@ using UpperFn = void (*)(const double* const* p, double* const* c, int size, int
 // distinct rows.
 using SubtractFn = void (*)(double* row, const double* pivot, double factor, int from, int to);
 
-// row[l] = (row[l] - f1 * first[l]) - f2 * second[l] for from <= l < to: two
-// row updates in their order, each rounded as on its own, in one pass.
-using SubtractTwoFn = void (*)(double* row, const double* first, double f1, const double* second,
-                               double f2, int from, int to);
-
 struct Set {
     const char* name;
     int width;     // doubles per vector
@@ -59,11 +54,6 @@ struct Set {
     WorkFn workDoubles;
 
     ProductFn product;
-    // c[i][j] = c[i][j] + the sum over k of a[k][i] * b[k][j]: the left
-    // factor given transposed (inner rows of at least `rows` values), and each
-    // element's sum going on with the terms k = 0 .. inner-1 in order, as if
-    // they followed the earlier ones.
-    ProductFn accumulateTransposed;
     // c[i][j] = c[i][j] + the sum over k of p[k][i] * p[k][j], continuing each
     // sum with the terms k = 0 .. count-1 in order, for i < size and j from
     // i on up to width (a whole number of vectors): at least the upper half
@@ -78,7 +68,6 @@ struct Set {
     //          - factors[count-1] * pivots[count-1][l], from <= l < to.
     RowStepsFn subtractStepsFromRow;
     SubtractFn subtract;
-    SubtractTwoFn subtractTwo;
 };
 
 // The widest form this processor runs: AVX2 where it has it, else SSE2 (or

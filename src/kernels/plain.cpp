@@ -1,7 +1,7 @@
 // The plain form: the kernels' source over single doubles. It runs where no
 // vector form was compiled, and it is the reference every other form is
 // tested against.
-#include "kernels.h"
+#include "kernels/kernels.h"
 
 namespace velkora {
 namespace kernels {
@@ -16,7 +16,7 @@ namespace plain {
 #define VK_MUL(a, b) ((a) * (b))
 #define VK_ADD(a, b) ((a) + (b))
 #define VK_SUB(a, b) ((a) - (b))
-#include "kernel_body.inc"
+#include "kernels/kernel_body.inc"
 }  // namespace plain
 
 const Set* PlainForm() { return &plain::kSet; }

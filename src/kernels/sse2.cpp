@@ -1,7 +1,7 @@
 // The SSE2 form: two doubles per vector. SSE2 is the baseline of every x86-64
 // processor and of the library's 32-bit builds (-msse2), so this form needs
 // no flag of its own and no check at run time.
-#include "kernels.h"
+#include "kernels/kernels.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -19,7 +19,7 @@ namespace sse2 {
 #define VK_MUL(a, b) _mm_mul_pd((a), (b))
 #define VK_ADD(a, b) _mm_add_pd((a), (b))
 #define VK_SUB(a, b) _mm_sub_pd((a), (b))
-#include "kernel_body.inc"
+#include "kernels/kernel_body.inc"
 }  // namespace sse2
 
 const Set* Sse2Form() { return &sse2::kSet; }

@@ -1,4 +1,4 @@
-#include "allocator.h"
+#include "matrix/allocator.h"
 
 #include <cstdint>
 

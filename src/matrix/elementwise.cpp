@@ -1,7 +1,7 @@
 // Element-wise sum, difference and product by a scalar: one double operation
 // per element, rows outer, columns inner, over this matrix's shape.
 #include "Velkora.h"
-#include "fp_guard.h"
+#include "matrix/fp_guard.h"
 
 namespace {
 

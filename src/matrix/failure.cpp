@@ -1,4 +1,4 @@
-#include "failure.h"
+#include "matrix/failure.h"
 
 namespace velkora {
 
@@ -7,8 +7,9 @@ const char kNoMemory[] = "There is no memory !!!";
 }  // namespace
 
 void ThrowNoMemory() {
-    // Callers catch char* (as the interface has always thrown) or const char*;
-    // the text itself stays in read-only storage.
+    // The interface's exception is a char*, which callers catch as char* or
+    // const char*; nothing writes through it, so the text stays in read-only
+    // storage.
     throw const_cast<char*>(kNoMemory);
 }
 

@@ -1,8 +1,6 @@
 // Construction, creation, element setting, assignment and destruction.
-#include <cstring>
-
 #include "Velkora.h"
-#include "storage.h"
+#include "matrix/storage.h"
 
 using velkora::ObtainStorage;
 using velkora::ReleaseStorage;
@@ -41,12 +39,7 @@ CMatrix& CMatrix::operator=(const CMatrix& source) {
         // An owner keeps its storage: copy the elements, so one storage never
         // has two owners. Everything is obtained before this matrix changes.
         double** copy = ObtainStorage(source.m_nCols, source.m_nRows);
-        for (int i = 0; i < source.m_nRows; ++i) {
-            if (source.m_nCols > 0) {
-                std::memcpy(copy[i], source.m_pData[i],
-                            static_cast<std::size_t>(source.m_nCols) * sizeof(double));
-            }
-        }
+        velkora::CopyRows(copy, source.m_pData, source.m_nRows, source.m_nCols);
         m_pData = copy;
     } else {
         m_pData = source.m_pData;

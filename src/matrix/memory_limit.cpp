@@ -1,8 +1,8 @@
-#include "memory_limit.h"
+#include "matrix/memory_limit.h"
 
 #include <cstdint>
 
-#include "allocator.h"
+#include "matrix/allocator.h"
 
 #if defined(__linux__)
 #include <sys/resource.h>

@@ -4,9 +4,9 @@
 // side in SIMD registers, each element still taking its terms in that order;
 // large factors are first packed as a BLAS packs them.
 #include "Velkora.h"
-#include "fp_guard.h"
-#include "kernels.h"
-#include "scratch.h"
+#include "matrix/fp_guard.h"
+#include "kernels/kernels.h"
+#include "matrix/scratch.h"
 
 CMatrix CMatrix::operator*(const CMatrix& other) {
     const velkora::FpGuard guard;

@@ -6,8 +6,8 @@
 
 #include <cstddef>
 
-#include "allocator.h"
-#include "failure.h"
+#include "matrix/allocator.h"
+#include "matrix/failure.h"
 
 namespace velkora {
 

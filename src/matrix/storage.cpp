@@ -1,9 +1,11 @@
-#include "storage.h"
+#include "matrix/storage.h"
 
-#include "allocator.h"
-#include "empty_row.h"
-#include "failure.h"
-#include "memory_limit.h"
+#include <cstring>
+
+#include "matrix/allocator.h"
+#include "matrix/empty_row.h"
+#include "matrix/failure.h"
+#include "matrix/memory_limit.h"
 
 namespace velkora {
 
@@ -33,6 +35,13 @@ void ReleaseStorage(double** table, int nRows) noexcept {
         if (table[i] != EmptyRow()) Release(table[i]);
     }
     Release(table);
+}
+
+void CopyRows(double* const* to, const double* const* from, int rows, int cols) noexcept {
+    if (cols <= 0) return;  // rows of no columns may all be one marker
+    for (int i = 0; i < rows; ++i) {
+        std::memcpy(to[i], from[i], static_cast<std::size_t>(cols) * sizeof(double));
+    }
 }
 
 }  // namespace velkora

@@ -15,6 +15,10 @@ double** ObtainStorage(int nCols, int nRows);
 // Gives back rows 0 .. nRows-1 in ascending order, then the table.
 void ReleaseStorage(double** table, int nRows) noexcept;
 
+// Copies the first cols doubles of rows 0 .. rows-1 of from into the rows of
+// to, bit for bit (a working copy, or the elements of an owning copy).
+void CopyRows(double* const* to, const double* const* from, int rows, int cols) noexcept;
+
 }  // namespace velkora
 
 #endif  // VELKORA_SRC_MATRIX_STORAGE_H

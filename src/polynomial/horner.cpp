@@ -2,7 +2,7 @@
 // k = 0 .. n. The first step multiplies too, so an infinite or NaN x gives NaN
 // even for a constant.
 #include "Velkora.h"
-#include "fp_guard.h"
+#include "matrix/fp_guard.h"
 
 double Gorner(double* coefficients, double x, int n) {
     const velkora::FpGuard guard;

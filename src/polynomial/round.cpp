@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "Velkora.h"
-#include "fp_guard.h"
+#include "matrix/fp_guard.h"
 
 int Round(double x) {
     const velkora::FpGuard guard;

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "Velkora.h"
-#include "fp_guard.h"
+#include "matrix/fp_guard.h"
 
 namespace golden {
 

@@ -4,8 +4,8 @@
 #include <mutex>
 #include <unordered_map>
 
-#include "allocator.h"
-#include "memory_limit.h"
+#include "matrix/allocator.h"
+#include "matrix/memory_limit.h"
 
 namespace testheap {
 namespace {

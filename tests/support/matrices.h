@@ -16,17 +16,22 @@ namespace testmat {
 
 using Rows = std::vector<std::vector<double>>;
 
-// An owning matrix holding rows (all of equal length).
-inline CMatrix Owned(const Rows& rows) {
+// An owning matrix of cols columns holding the first cols values of every
+// row (so also a matrix of columns and no rows).
+inline CMatrix Owned(const Rows& rows, int cols) {
     const int r = static_cast<int>(rows.size());
-    const int c = r == 0 ? 0 : static_cast<int>(rows[0].size());
-    CMatrix m(c, r, true);
+    CMatrix m(cols, r, true);
     for (int i = 0; i < r; ++i) {
-        for (int j = 0; j < c; ++j) {
+        for (int j = 0; j < cols; ++j) {
             m.Init(j, i, rows[i][j]);
         }
     }
     return m;
+}
+
+// An owning matrix holding rows (all of equal length).
+inline CMatrix Owned(const Rows& rows) {
+    return Owned(rows, rows.empty() ? 0 : static_cast<int>(rows[0].size()));
 }
 
 inline Rows Read(CMatrix& m) {

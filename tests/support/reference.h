@@ -1,9 +1,9 @@
-// Plain reference implementations for the fuzz target: each operation
+// Plain reference implementations for the tests and the fuzz target: each operation
 // written out on std::vector in the most direct form, with the library's
 // order of double operations and its pivot rules, so that results can be
 // compared bit for bit.
-#ifndef VELKORA_FUZZ_REFERENCE_H
-#define VELKORA_FUZZ_REFERENCE_H
+#ifndef VELKORA_TESTS_SUPPORT_REFERENCE_H
+#define VELKORA_TESTS_SUPPORT_REFERENCE_H
 
 #include <algorithm>
 #include <climits>
@@ -211,4 +211,4 @@ inline int Round(double x) {
 
 }  // namespace reference
 
-#endif  // VELKORA_FUZZ_REFERENCE_H
+#endif  // VELKORA_TESTS_SUPPORT_REFERENCE_H
