@@ -4,7 +4,7 @@
 #         [-DEXPECTED_OUTPUT=file] [-DOUTPUT_LACKS=regex] [-DNO_OUTPUT=ON] [-DNO_ERROR=ON]
 #         [-DSTDOUT=file] [-DCLOSED_PIPE=ON] [-DMEMORY_LIMIT=kB]
 #         [-DFILE=path [-DFILE_MATCH=regex@@regex] [-DFILE_LACKS=regex] [-DFILE_MAX_BYTES=n]]
-#         [-DABSENT=path]
+#         [-DABSENT=path] [-DCOPY=from@@to]
 #         [-DCHECK_FORMAT=check_format [-DOUTPUT_FORMAT=json|xml] [-DFILE_FORMAT=json|xml]]
 #         -P run_program.cmake
 # Lists are separated by @@, since a test command splits arguments at ';'.
@@ -23,6 +23,9 @@
 #                 match it, FILE_LACKS must not, and it may hold at most
 #                 FILE_MAX_BYTES bytes
 #   ABSENT        a file the program must not leave behind
+#   COPY          copy a file to the path given before running; in that path
+#                 and in ARGS, {SOH} and {FF} stand for the bytes 0x01 and
+#                 0xFF, which no test command line can carry
 #   CHECK_FORMAT  the check_format tool, which checks that standard output
 #                 (OUTPUT_FORMAT) or FILE (FILE_FORMAT) is valid JSON or XML
 foreach(list ARGS OUTPUT FILE_MATCH)
@@ -33,6 +36,20 @@ endforeach()
 foreach(path IN ITEMS ${FILE} ${ABSENT})
   file(REMOVE ${path})
 endforeach()
+string(ASCII 1 soh)
+string(ASCII 255 ff)
+foreach(list ARGS COPY)
+  if(DEFINED ${list})
+    string(REPLACE "{SOH}" "${soh}" ${list} "${${list}}")
+    string(REPLACE "{FF}" "${ff}" ${list} "${${list}}")
+  endif()
+endforeach()
+if(DEFINED COPY)
+  string(REPLACE "@@" ";" COPY "${COPY}")
+  list(GET COPY 0 from)
+  list(GET COPY 1 to)
+  configure_file(${from} ${to} COPYONLY)
+endif()
 set(extra "")
 if(DEFINED INPUT)
   list(APPEND extra INPUT_FILE ${INPUT})

@@ -26,16 +26,46 @@ std::string Number(double v, int digits = 6) {
     return buffer;
 }
 
+// The length of a well-formed UTF-8 sequence of two to four bytes at s[i]
+// (no overlong form, no surrogate, nothing above U+10FFFF), or 0.
+size_t Utf8Sequence(const std::string& s, size_t i) {
+    const auto at = [&](size_t k) { return k < s.size() ? static_cast<unsigned char>(s[k]) : 0u; };
+    const unsigned lead = at(i);
+    const size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
+    if (length == 0 || lead > 0xF4) return 0;
+    for (size_t k = 1; k < length; ++k) {
+        if ((at(i + k) & 0xC0) != 0x80) return 0;
+    }
+    const unsigned second = at(i + 1);
+    if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second > 0x9F) ||
+        (lead == 0xF0 && second < 0x90) || (lead == 0xF4 && second > 0x8F)) {
+        return 0;
+    }
+    if (lead == 0xEF && second == 0xBF && at(i + 2) >= 0xBE) return 0;  // U+FFFE, U+FFFF
+    return length;
+}
+
+// Text for an SVG element or attribute. A file name may hold anything but
+// XML allows no control characters (but tab, line feed, carriage return) and
+// only well-formed UTF-8: every other byte is shown as '?'.
 std::string Escape(const std::string& s) {
     std::string out;
-    for (char c : s) {
+    for (size_t i = 0; i < s.size();) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        if (c >= 0x80) {
+            const size_t length = Utf8Sequence(s, i);
+            out += length == 0 ? std::string("?") : s.substr(i, length);
+            i += length == 0 ? 1 : length;
+            continue;
+        }
         switch (c) {
             case '<': out += "&lt;"; break;
             case '>': out += "&gt;"; break;
             case '&': out += "&amp;"; break;
             case '"': out += "&quot;"; break;
-            default: out += c;
+            default: out += c < 0x20 && c != '\t' && c != '\n' && c != '\r' ? '?' : static_cast<char>(c);
         }
+        ++i;
     }
     return out;
 }

@@ -4,7 +4,9 @@
 //   check_format xml|json FILE
 //
 // Exit 0 when it is; otherwise 1, with the offset and what was wrong.
-// XML: one root element, properly nested and closed tags, quoted attributes
+// XML: UTF-8 text of the characters XML allows (no control characters but
+// tab, line feed and carriage return), one root element, properly nested and
+// closed tags, quoted attributes
 // without duplicates, the predefined and numeric character references,
 // comments, processing instructions; no DTD. JSON: the whole grammar
 // (objects, arrays, strings with escapes, numbers, true, false, null).
@@ -155,7 +157,38 @@ void XmlElement(Reader& r) {
     }
 }
 
-void Xml(Reader& r) {
+// The length of the UTF-8 sequence of a character XML allows at text[i], or 0.
+size_t XmlCharacter(const std::string& text, size_t i) {
+    const auto byte = [&](size_t k) { return k < text.size() ? static_cast<unsigned char>(text[k]) : 0u; };
+    const unsigned lead = byte(i);
+    if (lead < 0x80) return lead >= 0x20 || lead == '\t' || lead == '\n' || lead == '\r' ? 1 : 0;
+    size_t length = 0;
+    unsigned code = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2, code = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3, code = lead & 0x0F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4, code = lead & 0x07;
+    } else {
+        return 0;
+    }
+    for (size_t k = 1; k < length; ++k) {
+        if ((byte(i + k) & 0xC0) != 0x80) return 0;
+        code = (code << 6) | (byte(i + k) & 0x3F);
+    }
+    const unsigned smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    const bool allowed = code >= smallest[length] && code <= 0x10FFFF &&
+                         !(code >= 0xD800 && code <= 0xDFFF) && code != 0xFFFE && code != 0xFFFF;
+    return allowed ? length : 0;
+}
+
+void Xml(Reader& r, const std::string& text) {
+    for (size_t i = 0; i < text.size();) {
+        const size_t length = XmlCharacter(text, i);
+        if (length == 0) throw Failure{i, "a byte that is no character XML allows"};
+        i += length;
+    }
     XmlMisc(r);
     if (r.Take("<!DOCTYPE")) r.Fail("a DTD is not checked");
     XmlElement(r);
@@ -254,7 +287,7 @@ int main(int argc, char** argv) {
     Reader reader(text);
     try {
         if (kind == "xml") {
-            Xml(reader);
+            Xml(reader, text);
         } else {
             Json(reader);
         }
