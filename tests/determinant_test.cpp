@@ -63,10 +63,16 @@ TEST_F(Determinant, IsMultiplicativeOnRandomMatrices) {
 }
 
 TEST_F(Determinant, AllocationFailureLeaksNothingAndLeavesTheMatrix) {
-    Rows values = Random(4, 4, 5);
-    CMatrix m = Owned(values);
-    size_t total = ExpectCleanFailures([&] { m.Det(); }, [&] { EXPECT_EQ(Read(m), values); });
-    EXPECT_EQ(total, 5u);
+    // The working copy is on the stack up to order 16; above, a matrix's
+    // storage of n + 1 blocks.
+    struct Case { int n; size_t requests; };
+    for (Case c : {Case{4, 0}, Case{16, 0}, Case{17, 18}}) {
+        SCOPED_TRACE("order " + std::to_string(c.n));
+        Rows values = Random(c.n, c.n, 5);
+        CMatrix m = Owned(values);
+        size_t total = ExpectCleanFailures([&] { m.Det(); }, [&] { EXPECT_EQ(Read(m), values); });
+        EXPECT_EQ(total, c.requests);
+    }
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-// The blocked elimination behind Det and Gauss against the plain
-// step-by-step elimination, at every bound of the blocking: orders around
-// the panel (one panel exactly, one step more or fewer), around the register
+// Both forms of the elimination behind Det and Gauss against the plain
+// step-by-step elimination, at every bound: orders around the stepwise
+// form's bound, around the panel (one panel exactly, one step more or fewer), around the register
 // tiles, the order where an earlier version changed paths (1024), and above
 // all of them; with pivots that stay in place, that move, that tie, and
 // systems that fail part way.
@@ -115,10 +115,14 @@ void ExpectStepByStep(const Rows& a, const std::vector<double>& b) {
 
 TEST_F(BlockedElimination, MatchesTheStepByStepEliminationAtEveryBound) {
     const int panel = velkora::EliminationPanelSteps();
+    const int stepwise = velkora::kStepwiseOrder;
     // A system of order n takes n - 1 steps: n = panel + 1 is one panel
-    // exactly. 6 and 8 are the register tile's rows and AVX2 columns.
-    const int orders[] = {2, 3, 4, 5, 6, 7, 8, 9, 13, panel - 1, panel, panel + 1,
-                          panel + 2, 2 * panel + 1, 2 * panel + 2, 3 * panel + 7, 100};
+    // exactly. 6 and 8 are the register tile's rows and AVX2 columns; up to
+    // the stepwise order the steps are made one by one, in scalar code while
+    // at most 6 columns lie beyond the pivot.
+    const int orders[] = {2, 3, 4, 5, 6, 7, 8, 9, 13, stepwise - 1, stepwise, stepwise + 1,
+                          stepwise + 2, panel - 1, panel, panel + 1, panel + 2, 2 * panel + 1,
+                          2 * panel + 2, 3 * panel + 7, 100};
     unsigned seed = 500;
     for (Pattern pattern : {Pattern::kInPlace, Pattern::kMoving, Pattern::kTies, Pattern::kDeficient}) {
         for (int n : orders) {

@@ -132,8 +132,8 @@ TEST_F(Fit, AllocationFailureLeaksNothingAndLeavesTheCoefficients) {
         EXPECT_EQ(coefficients[1], kUntouched);
     });
     // the normal matrix 2 + 1, the right-hand side 2 + 1, a chunk of powers
-    // 4 + 1, the solver's slots 1
-    EXPECT_EQ(total, 12u);
+    // 4 + 1; the solver's slots are on the stack
+    EXPECT_EQ(total, 11u);
 }
 
 }  // namespace

@@ -61,10 +61,16 @@ TEST_F(Rank, ProductsOfKnownRank) {
 }
 
 TEST_F(Rank, AllocationFailureLeaksNothingAndLeavesTheMatrix) {
-    Rows values = Random(3, 5, 9);
-    CMatrix m = Owned(values);
-    size_t total = ExpectCleanFailures([&] { m.Rang(); }, [&] { EXPECT_EQ(Read(m), values); });
-    EXPECT_EQ(total, 4u);
+    // The working copy is on the stack up to 16 rows and 16 columns; beyond,
+    // a matrix's storage of one block per row and the row table.
+    struct Case { int rows, cols; size_t requests; };
+    for (Case c : {Case{3, 5, 0}, Case{16, 16, 0}, Case{3, 17, 4}, Case{17, 2, 18}}) {
+        SCOPED_TRACE(testmat::Shape(c.rows, c.cols));
+        Rows values = Random(c.rows, c.cols, 9);
+        CMatrix m = Owned(values);
+        size_t total = ExpectCleanFailures([&] { m.Rang(); }, [&] { EXPECT_EQ(Read(m), values); });
+        EXPECT_EQ(total, c.requests);
+    }
 }
 
 }  // namespace

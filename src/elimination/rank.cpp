@@ -9,8 +9,8 @@
 #include "Velkora.h"
 #include "matrix/fp_guard.h"
 #include "kernels/kernels.h"
-#include "matrix/storage.h"
-#include "elimination/threshold.h"
+#include "matrix/working_copy.h"
+#include "elimination/pivot.h"
 
 namespace {
 
@@ -41,9 +41,8 @@ int CMatrix::Rang() {
     const velkora::FpGuard guard;
     const int rows = m_nRows;
     const int cols = m_nCols;
-    CMatrix work(cols, rows, true);
-    double** w = work.m_pData;
-    velkora::CopyRows(w, m_pData, rows, cols);
+    velkora::WorkingCopy work(m_pData, rows, cols, cols);
+    double** w = work.rows();
 
     // Complete pivoting reads every trailing element at every step, so the
     // steps cannot be blocked; instead each row's update is followed at once
@@ -59,7 +58,7 @@ int CMatrix::Rang() {
         for (int i = 0; i < rows; ++i) SearchRow(w[i], i, 0, cols, largest, pivotRow, pivotCol);
     }
     for (int s = 0; s < steps; ++s) {
-        if (!(largest > velkora::kZeroThreshold)) {
+        if (!velkora::Usable(largest)) {
             break;
         }
         // The working copy is the call's own: its row pointers may be swapped.
