@@ -133,7 +133,7 @@ private:
             RotateIntoPlace(rows_, s, pivotRow);
             RotateIntoPlace(factors_, s, pivotRow);
             RotateIntoPlace(applied_, s, pivotRow);
-            if (b_ != nullptr) RotateIntoPlace(b_, 0, s, pivotRow);
+            if (b_ != nullptr) RotateEntriesIntoPlace(b_, s, pivotRow);
         }
         moves_.RotateRows(s, pivotRow);
         pivots_[s - s0_] = rows_[s];

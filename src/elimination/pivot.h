@@ -8,7 +8,6 @@
 #define VELKORA_SRC_ELIMINATION_PIVOT_H
 
 #include <cmath>
-#include <cstring>
 
 #include "elimination/threshold.h"
 
@@ -36,21 +35,26 @@ inline int PivotResult(double pivot, int pivotColumn, int pivotRow) {
 }
 
 // Rotates item[s..to] one place right: item[to] goes to s, item[s..to-1]
-// one up.
+// one up. The item in hand is exchanged with each place in turn, which stays
+// in registers for the few places of a small system's step (a memmove call
+// costs more than the moves).
 template <typename T>
 void RotateIntoPlace(T* item, int s, int to) {
-    T moved = item[to];
-    std::memmove(&item[s + 1], &item[s], static_cast<std::size_t>(to - s) * sizeof(T));
-    item[s] = moved;
+    T carried = item[s];
+    for (int i = s + 1; i <= to; ++i) {
+        const T next = item[i];
+        item[i] = carried;
+        carried = next;
+    }
+    item[s] = carried;
 }
 
-// The same down one column of rows: rows[to][column] goes to row s, the
-// entries of rows s..to-1 one row down. The right-hand side's entries move
-// so with the rows.
-inline void RotateIntoPlace(double* const* rows, int column, int s, int to) {
-    const double moved = rows[to][column];
-    for (int r = to; r > s; --r) rows[r][column] = rows[r - 1][column];
-    rows[s][column] = moved;
+// The right-hand side's entries (column 0 of rows s .. last) as the rows
+// move: the entry of row last goes to row s, the others one row down.
+inline void RotateEntriesIntoPlace(double* const* rows, int s, int last) {
+    const double moved = rows[last][0];
+    for (int r = last; r > s; --r) rows[r][0] = rows[r - 1][0];
+    rows[s][0] = moved;
 }
 
 // Row search at step s: the column pivotColumn >= s of the largest
@@ -67,9 +71,14 @@ int RowSearch(const double* row, const int* at, int s, int n, double& largest);
 // largest and s as choice, from row s.
 inline void SearchColumn(double* const* rows, int p, int from, int to, double& largest,
                          int& choice) {
+    // In locals, so that the running maximum stays in a register.
+    double best = largest;
+    int chosen = choice;
     for (int r = from; r < to; ++r) {
-        if (Displaces(rows[r][p], largest)) choice = r;
+        if (Displaces(rows[r][p], best)) chosen = r;
     }
+    largest = best;
+    choice = chosen;
 }
 
 }  // namespace velkora

@@ -57,11 +57,11 @@ int PivotStep(double** t, int n, int s, double* const* b, UnknownSlot* slots, Le
     SearchColumn(t, s, s, n, largest, pivotRow);
     if (pivotRow != s) {
         if (leaves == Leaves::kSystem) {
-            for (int c = s; c < n; ++c) RotateIntoPlace(t, c, s, pivotRow);
+            kernels::Best().rotateRows(t, s, pivotRow, s, n);
         } else {
             RotateIntoPlace(t, s, pivotRow);
         }
-        if (b != nullptr) RotateIntoPlace(b, 0, s, pivotRow);
+        if (b != nullptr) RotateEntriesIntoPlace(b, s, pivotRow);
     }
     return PivotResult(t[s][s], pivotColumn, pivotRow);
 }
