@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "Velkora.h"
+#include "elimination/elimination.h"
+#include "matrix/working_copy.h"
 #include "counting_heap.h"
 #include "heap_fixture.h"
 #include "matrices.h"
@@ -63,10 +65,14 @@ TEST_F(Determinant, IsMultiplicativeOnRandomMatrices) {
 }
 
 TEST_F(Determinant, AllocationFailureLeaksNothingAndLeavesTheMatrix) {
-    // The working copy is on the stack up to order 16; above, a matrix's
-    // storage of n + 1 blocks.
+    // The working copy is on the stack up to its local order; above, a
+    // matrix's storage of n + 1 blocks, and the blocked elimination's
+    // bookkeeping one more.
+    const int local = velkora::WorkingCopy::kLocalOrder;
+    static_assert(velkora::WorkingCopy::kLocalOrder == velkora::kStepwiseOrder,
+                  "the counts below");
     struct Case { int n; size_t requests; };
-    for (Case c : {Case{4, 0}, Case{16, 0}, Case{17, 18}}) {
+    for (Case c : {Case{4, 0}, Case{local, 0}, Case{local + 1, local + 3u}}) {
         SCOPED_TRACE("order " + std::to_string(c.n));
         Rows values = Random(c.n, c.n, 5);
         CMatrix m = Owned(values);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "Velkora.h"
+#include "matrix/working_copy.h"
 #include "counting_heap.h"
 #include "heap_fixture.h"
 #include "matrices.h"
@@ -61,10 +62,13 @@ TEST_F(Rank, ProductsOfKnownRank) {
 }
 
 TEST_F(Rank, AllocationFailureLeaksNothingAndLeavesTheMatrix) {
-    // The working copy is on the stack up to 16 rows and 16 columns; beyond,
-    // a matrix's storage of one block per row and the row table.
+    // The working copy is on the stack up to its local order of rows and
+    // columns; beyond, a matrix's storage of one block per row and the row
+    // table.
+    const int local = velkora::WorkingCopy::kLocalOrder;
     struct Case { int rows, cols; size_t requests; };
-    for (Case c : {Case{3, 5, 0}, Case{16, 16, 0}, Case{3, 17, 4}, Case{17, 2, 18}}) {
+    for (Case c : {Case{3, 5, 0}, Case{local, local, 0}, Case{3, local + 1, 4},
+                   Case{local + 1, 2, local + 2u}}) {
         SCOPED_TRACE(testmat::Shape(c.rows, c.cols));
         Rows values = Random(c.rows, c.cols, 9);
         CMatrix m = Owned(values);

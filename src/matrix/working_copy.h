@@ -16,9 +16,10 @@ namespace velkora {
 
 class WorkingCopy {
 public:
-    // The orders the elimination takes step by step: their copy costs more
-    // than their arithmetic when it is obtained.
-    static constexpr int kLocalOrder = 16;
+    // The orders the elimination takes step by step, where n + 1 blocks
+    // obtained cost up to half of the elimination itself (12.8 KiB of stack
+    // at most).
+    static constexpr int kLocalOrder = 40;
 
     WorkingCopy(const double* const* from, int rows, int cols, int copied)
         : rows_(rows),
