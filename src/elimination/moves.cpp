@@ -14,11 +14,6 @@ void MoveRecord::Start() {
     }
 }
 
-void MoveRecord::RotateColumns(int s, int pivotColumn) {
-    RotateIntoPlace(physical_, s, pivotColumn);
-    for (int c = s; c <= pivotColumn; ++c) logical_[physical_[c]] = c;
-}
-
 int MoveRecord::PlaceColumns(int from, int to, int* pairs) {
     int count = 0;
     for (int j = from; j < to; ++j) {
@@ -34,14 +29,6 @@ int MoveRecord::PlaceColumns(int from, int to, int* pairs) {
     std::memcpy(exchanges_ + exchanged_, pairs, static_cast<std::size_t>(count) * sizeof(int));
     exchanged_ += count;
     return count;
-}
-
-void MoveRecord::Exchange(double* row, const int* pairs, int count) {
-    for (int e = 0; e < count; e += 2) {
-        const double moved = row[pairs[e]];
-        row[pairs[e]] = row[pairs[e + 1]];
-        row[pairs[e + 1]] = moved;
-    }
 }
 
 void MoveRecord::ReplayExchanges(double* const* rows, int s0) const {

@@ -9,6 +9,8 @@
 
 #include <cstddef>
 
+#include "elimination/pivot.h"
+
 namespace velkora {
 
 class MoveRecord {
@@ -38,7 +40,10 @@ public:
     int Physical(int column) const { return physical_[column]; }
     const int* PhysicalColumns() const { return physical_; }
     // Step s's column rotation, logical columns s .. pivotColumn.
-    void RotateColumns(int s, int pivotColumn);
+    void RotateColumns(int s, int pivotColumn) {
+        RotateIntoPlace(physical_, s, pivotColumn);
+        for (int c = s; c <= pivotColumn; ++c) logical_[physical_[c]] = c;
+    }
     // The exchanges that put logical columns from .. to-1 at their physical
     // places, two columns each, into pairs (room for 2 (to - from)); returns
     // their count, and records them for the rows of earlier panels.
@@ -52,7 +57,13 @@ public:
     // Every row's physical columns from .. n-1 put in logical order
     // (buffer: n doubles).
     void PutColumnsInOrder(double* const* rows, int from, double* buffer) const;
-    static void Exchange(double* row, const int* pairs, int count);
+    static void Exchange(double* row, const int* pairs, int count) {
+        for (int e = 0; e < count; e += 2) {
+            const double moved = row[pairs[e]];
+            row[pairs[e]] = row[pairs[e + 1]];
+            row[pairs[e + 1]] = moved;
+        }
+    }
 
     // Rows. Step s brought the row at position pivotRow up to s, the rows
     // between one place down.

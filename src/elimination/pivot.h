@@ -8,6 +8,7 @@
 #define VELKORA_SRC_ELIMINATION_PIVOT_H
 
 #include <cmath>
+#include <cstring>
 
 #include "elimination/threshold.h"
 
@@ -34,12 +35,21 @@ inline int PivotResult(double pivot, int pivotColumn, int pivotRow) {
     return Usable(pivot) ? pivotColumn + pivotRow : -1;
 }
 
+// Rotations of at most this many places carry the item in hand through each
+// place in turn, in registers; a memmove call costs more than such few moves,
+// and less than longer ones.
+constexpr int kCarriedPlaces = 8;
+
 // Rotates item[s..to] one place right: item[to] goes to s, item[s..to-1]
-// one up. The item in hand is exchanged with each place in turn, which stays
-// in registers for the few places of a small system's step (a memmove call
-// costs more than the moves).
+// one up.
 template <typename T>
 void RotateIntoPlace(T* item, int s, int to) {
+    if (to - s > kCarriedPlaces) {
+        const T moved = item[to];
+        std::memmove(&item[s + 1], &item[s], static_cast<std::size_t>(to - s) * sizeof(T));
+        item[s] = moved;
+        return;
+    }
     T carried = item[s];
     for (int i = s + 1; i <= to; ++i) {
         const T next = item[i];
