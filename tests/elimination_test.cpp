@@ -1,9 +1,9 @@
 // Both forms of the elimination behind Det and Gauss against the plain
 // step-by-step elimination, at every bound: orders around the stepwise
-// form's bound, around the panel (one panel exactly, one step more or fewer), around the register
-// tiles, the order where an earlier version changed paths (1024), and above
-// all of them; with pivots that stay in place, that move, that tie, and
-// systems that fail part way.
+// form's bound, around the panel (one panel exactly, one step more or
+// fewer), around the register tiles, the order where an earlier version
+// changed paths (1024), and above all of them; with pivots that stay in
+// place, that move, that tie, and systems that fail part way.
 #include <algorithm>
 #include <cmath>
 #include <limits>
