@@ -18,7 +18,7 @@ using velkora::UnknownSlot;
 // The step CMatrix::Pivot makes on the table of m, n = m.m_nRows.
 int Pivot(CMatrix& m, int s, CMatrix* rhs, UnknownSlot* slots) {
     return velkora::PivotStep(m.m_pData, m.m_nRows, s, rhs != nullptr ? rhs->m_pData : nullptr,
-                              slots, velkora::Leaves::kSystem);
+                              slots, velkora::Leaves::kSystem, nullptr);
 }
 
 using testmat::Owned;

@@ -50,14 +50,19 @@ bool EliminateInPanels(double** t, int n, double* const* b, UnknownSlot* slots, 
                        Leaves leaves);
 
 // One whole pivot step s of the stepwise form on the n x n table t, its
-// moves made at once (CMatrix::Pivot runs it): the row search; columns
-// s .. pivotColumn rotated in every row read afterwards (all of them for a
-// system, rows s .. n-1 of a working copy), the slots with them; the column
-// search; rows s .. pivotRow rotated, a system's by value in columns
-// s .. n-1 (its row pointers stay), a working copy's by pointer; column 0 of
-// b with the rows. b and slots may be null. Returns PivotResult; the moves
-// stand either way.
-int PivotStep(double** t, int n, int s, double* const* b, UnknownSlot* slots, Leaves leaves);
+// moves made at once: the row search; the columns' move, the slots rotated
+// with them; the column search; rows s .. pivotRow rotated, a system's by
+// value in columns s .. n-1 (its row pointers stay), a working copy's by
+// pointer; column 0 of b with the rows. The columns' move is made in every
+// row read afterwards (all of them for a system, rows s .. n-1 of a working
+// copy): without a table at (CMatrix::Pivot), columns s .. pivotColumn
+// rotated; with one (the elimination), whose entry c is where column c
+// stands and which places columns 0 .. s-1 at their own places, the row
+// search reads through it, and the pivot's column is exchanged with the one
+// at s and at follows. b and slots may be null. Returns PivotResult; the
+// moves stand either way.
+int PivotStep(double** t, int n, int s, double* const* b, UnknownSlot* slots, Leaves leaves,
+              int* at);
 
 }  // namespace velkora
 

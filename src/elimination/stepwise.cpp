@@ -1,8 +1,14 @@
 // The step-by-step form of the elimination, for small orders: every step
 // makes its moves at once (PivotStep) and then takes the rows below its
-// pivot row across their whole width, so the table is at every step what
-// the elimination's description says. The blocked form (elimination.cpp)
-// defers both and gives the same bits.
+// pivot row across their whole width. The column moves are made as one
+// exchange of two columns per step, with a table of where each column
+// stands: a step's rotation of columns s .. pivotColumn differs from the
+// exchange of columns s and pivotColumn only in where the columns beyond s
+// stand, every element meets the same pivot rows' elements either way, and
+// once the last step has put its column at its place every column stands
+// where the rotations put it. The row search reads through the table, so
+// it sees the columns in the order the rotations give them. The blocked
+// form (elimination.cpp) defers its moves too and gives the same bits.
 #include "Velkora.h"
 #include "elimination/elimination.h"
 #include "elimination/pivot.h"
@@ -41,18 +47,55 @@ void EliminateBelow(double** t, int n, int s, double* const* b, Leaves leaves,
     }
 }
 
+// Columns s and q exchanged in the rows from .. n-1.
+void ExchangeColumns(double* const* t, int from, int n, int s, int q) {
+    for (int r = from; r < n; ++r) {
+        double* row = t[r];
+        const double moved = row[s];
+        row[s] = row[q];
+        row[q] = moved;
+    }
+}
+
+// Every row's columns from .. n-1 put where the table at says they belong
+// (column c of the result is the row's element at[c]); buffer: n doubles.
+void PutColumnsInOrder(double* const* t, int n, const int* at, int from, double* buffer) {
+    int first = from;
+    while (first < n && at[first] == first) ++first;
+    if (first == n) return;
+    for (int r = 0; r < n; ++r) {
+        double* row = t[r];
+        for (int c = first; c < n; ++c) buffer[c] = row[at[c]];
+        for (int c = first; c < n; ++c) row[c] = buffer[c];
+    }
+}
+
 }  // namespace
 
-int PivotStep(double** t, int n, int s, double* const* b, UnknownSlot* slots, Leaves leaves) {
+int PivotStep(double** t, int n, int s, double* const* b, UnknownSlot* slots, Leaves leaves,
+              int* at) {
     double largest;
-    const int pivotColumn = RowSearch(t[s], nullptr, s, n, largest);
-    if (pivotColumn != s) {
-        // A working copy's rows above s are never read again.
-        for (int r = leaves == Leaves::kSystem ? 0 : s; r < n; ++r) {
-            RotateIntoPlace(t[r], s, pivotColumn);
+    const int pivotColumn = RowSearch(t[s], at, s, n, largest);
+    // A working copy's rows above s are never read again.
+    const int from = leaves == Leaves::kSystem ? 0 : s;
+    if (at == nullptr) {
+        if (pivotColumn != s) {
+            for (int r = from; r < n; ++r) RotateIntoPlace(t[r], s, pivotColumn);
         }
-        if (slots != nullptr) RotateIntoPlace(slots, s, pivotColumn);
+    } else {
+        RotateIntoPlace(at, s, pivotColumn);
+        const int q = at[s];
+        if (q != s) {
+            // The pivot's column comes to s, and the column that stood at s
+            // goes where it stood.
+            ExchangeColumns(t, from, n, s, q);
+            int displaced = s + 1;
+            while (at[displaced] != s) ++displaced;
+            at[displaced] = q;
+            at[s] = s;
+        }
     }
+    if (pivotColumn != s && slots != nullptr) RotateIntoPlace(slots, s, pivotColumn);
     int pivotRow = s;
     SearchColumn(t, s, s, n, largest, pivotRow);
     if (pivotRow != s) {
@@ -69,10 +112,19 @@ int PivotStep(double** t, int n, int s, double* const* b, UnknownSlot* slots, Le
 bool EliminateStepwise(double** t, int n, double* const* b, UnknownSlot* slots, int& odd,
                        Leaves leaves) {
     odd = 0;
+    int at[kStepwiseOrder];
+    for (int c = 0; c < n; ++c) at[c] = c;
     kernels::StepFn vectorStep = nullptr;  // chosen once a step is wide enough
     for (int s = 0; s + 1 < n; ++s) {
-        const int result = PivotStep(t, n, s, b, slots, leaves);
-        if (result < 0) return false;
+        const int result = PivotStep(t, n, s, b, slots, leaves, at);
+        if (result < 0) {
+            // The caller of a system reads it as the rotations leave it.
+            if (leaves == Leaves::kSystem) {
+                double buffer[kStepwiseOrder];
+                PutColumnsInOrder(t, n, at, s + 1, buffer);
+            }
+            return false;
+        }
         odd ^= result & 1;
         EliminateBelow(t, n, s, b, leaves, vectorStep);
     }
@@ -83,5 +135,5 @@ bool EliminateStepwise(double** t, int n, double* const* b, UnknownSlot* slots, 
 
 int CMatrix::Pivot(double*** table, int s, CMatrix* rhs, velkora::UnknownSlot* slots) {
     return velkora::PivotStep(*table, m_nRows, s, rhs != nullptr ? rhs->m_pData : nullptr, slots,
-                              velkora::Leaves::kSystem);
+                              velkora::Leaves::kSystem, nullptr);
 }
