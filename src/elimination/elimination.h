@@ -11,12 +11,12 @@ namespace velkora {
 struct UnknownSlot;
 
 // Orders up to this are eliminated step by step. The panels' bookkeeping
-// costs more than their register tiles save up to order 64 when the pivots
-// stay in place (the stepwise form takes 0.55 to 0.9 of the blocked form's
-// time at 16 to 64), but the stepwise form's eager column moves cost more
-// from about 36 on when every step moves a column (1.07 at 40); 40 keeps
-// the change of form at its bound smallest either way.
-constexpr int kStepwiseOrder = 40;
+// costs more than their register tiles save below order 72 whether the
+// pivots stay in place or move (the stepwise form takes 0.85 to 0.95 of the
+// blocked form's time at 64 to 72); from about 88 on the tiles win (1.1 to
+// 1.3 at 96). At 80 the two forms take within a few hundredths of the same
+// time either way, so the change of form makes no step.
+constexpr int kStepwiseOrder = 80;
 
 // Eliminates the solver's n x n system t in place: steps s = 0 .. n-2, in
 // order, the pivot step (the right-hand side b, column 0 of n rows, and the

@@ -17,9 +17,11 @@ namespace velkora {
 class WorkingCopy {
 public:
     // The orders the elimination takes step by step, where n + 1 blocks
-    // obtained cost up to half of the elimination itself (12.8 KiB of stack
-    // at most).
-    static constexpr int kLocalOrder = 40;
+    // obtained cost up to half of the elimination itself at small orders and
+    // still a twentieth at 80, a step the change of form at that bound would
+    // otherwise show (51.8 KiB of stack at most, under the 128 KiB a peer
+    // like Eigen allows a matrix on the stack).
+    static constexpr int kLocalOrder = 80;
 
     WorkingCopy(const double* const* from, int rows, int cols, int copied)
         : rows_(rows),
