@@ -116,13 +116,15 @@ void ExpectStepByStep(const Rows& a, const std::vector<double>& b) {
 TEST_F(BlockedElimination, MatchesTheStepByStepEliminationAtEveryBound) {
     const int panel = velkora::EliminationPanelSteps();
     const int stepwise = velkora::kStepwiseOrder;
-    // A system of order n takes n - 1 steps: n = panel + 1 is one panel
-    // exactly. 6 and 8 are the register tile's rows and AVX2 columns; up to
-    // the stepwise order the steps are made one by one, in scalar code while
-    // at most 6 columns lie beyond the pivot.
-    const int orders[] = {2, 3, 4, 5, 6, 7, 8, 9, 13, stepwise - 1, stepwise, stepwise + 1,
-                          stepwise + 2, panel - 1, panel, panel + 1, panel + 2, 2 * panel + 1,
-                          2 * panel + 2, 3 * panel + 7, 100};
+    // A system of order n takes n - 1 steps: n = k panel + 1 is k panels
+    // exactly, and full is the first such order above the stepwise one. 6
+    // and 8 are the register tile's rows and AVX2 columns; up to the
+    // stepwise order the steps are made one by one, in scalar code while at
+    // most 6 columns lie beyond the pivot.
+    const int full = (stepwise / panel + 1) * panel + 1;
+    const int orders[] = {2, 3, 4, 5, 6, 7, 8, 9, 13, 40, 41, stepwise - 1, stepwise,
+                          stepwise + 1, stepwise + 2, full - 1, full, full + 1,
+                          full + panel, full + panel + 1, 100};
     unsigned seed = 500;
     for (Pattern pattern : {Pattern::kInPlace, Pattern::kMoving, Pattern::kTies, Pattern::kDeficient}) {
         for (int n : orders) {
@@ -170,10 +172,12 @@ TEST_F(BlockedElimination, TakesTheLeftmostOfEqualLargestEntries) {
     ExpectStepByStep({{1, -5, 2, 5}, {3, 1, -3, 1}, {2, 8, 1, -8}, {1, 2, 8, 1}}, {1, -1, 2, 3});
 }
 
-TEST_F(BlockedElimination, PermutationsAboveEveryBoundGiveTheirSign) {
+TEST_F(BlockedElimination, PermutationsInBothFormsGiveTheirSign) {
     // The determinant of a permutation matrix is the permutation's sign, and
-    // its elimination is exact: a check that needs no reference.
-    for (int n : {1025, 1100}) {
+    // its elimination is exact: a check that needs no reference. Nearly every
+    // step moves a column, in the stepwise form's range and above every
+    // bound.
+    for (int n : {16, velkora::kStepwiseOrder, 1025, 1100}) {
         for (unsigned seed : {1u, 2u}) {
             SCOPED_TRACE("order " + std::to_string(n) + ", seed " + std::to_string(seed));
             std::vector<int> perm(n);
