@@ -230,4 +230,40 @@ TEST(Kernels, StepAndRowRotationMatchThePlainLoops) {
     }
 }
 
+TEST(Kernels, LargestAbsoluteValueSkipsNaNsInEveryLane) {
+    // Every width up to beyond two vectors of the widest form, from an
+    // offset: the largest value planted in each place in turn, with a NaN, a
+    // tie of the other sign and infinities elsewhere.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    for (auto [name, form] : Forms()) {
+        for (int width = 0; width <= 19; ++width) {
+            for (int at = 0; at < (width > 0 ? width : 1); ++at) {
+                SCOPED_TRACE(std::string(name) + ", width " + std::to_string(width) + ", at " +
+                             std::to_string(at));
+                std::vector<double> row(width + 3, 100.0);  // beyond the range: never read
+                double* range = row.data() + 2;
+                for (int l = 0; l < width; ++l) range[l] = (l % 3 == 0 ? -0.25 : 0.5) / (l + 1);
+                double expected = 0.0;
+                if (width > 0) {
+                    range[at] = -7.0;
+                    if (width > 1) range[(at + 1) % width] = nan;
+                    if (width > 2) range[(at + 2) % width] = 7.0;
+                    expected = 7.0;
+                }
+                EXPECT_EQ(form->largestAbs(range, 0, width), expected);
+                EXPECT_EQ(form->largestAbs(row.data(), 2, width + 2), expected);
+                if (width > 3) {
+                    range[(at + 3) % width] = -inf;
+                    EXPECT_EQ(form->largestAbs(range, 0, width), inf);
+                }
+            }
+        }
+        const double zeros[] = {-0.0, 0.0, nan, -0.0, nan, 0.0, -0.0, nan, 0.0};
+        EXPECT_EQ(form->largestAbs(zeros, 0, 9), 0.0) << name;
+        const double nans[] = {nan, nan, nan, nan, nan, nan, nan, nan, nan};
+        EXPECT_EQ(form->largestAbs(nans, 0, 9), 0.0) << name;
+    }
+}
+
 }  // namespace

@@ -55,6 +55,10 @@ using StepFn = void (*)(double* const* rows, int count, const double* pivotRow, 
 // distinct.
 using RotateRowsFn = void (*)(double* const* rows, int s, int last, int from, int to);
 
+// The largest absolute value among row[from .. to-1] greater than 0.0, or
+// 0.0; a NaN never counts.
+using LargestAbsFn = double (*)(const double* row, int from, int to);
+
 struct Set {
     const char* name;
     int width;     // doubles per vector
@@ -82,6 +86,7 @@ struct Set {
     SubtractFn subtract;
     StepFn step;
     RotateRowsFn rotateRows;
+    LargestAbsFn largestAbs;
 };
 
 // The widest form this processor runs: AVX2 where it has it, else SSE2 (or
