@@ -1,13 +1,34 @@
-// The pivot rule's row search.
+// The pivot rule's row searches.
 #include "elimination/pivot.h"
 
+#include "kernels/kernels.h"
+
 namespace velkora {
+
+namespace {
+
+// Rows at least this wide from s on take the vector search, which repays
+// its call from this width on.
+constexpr int kVectorRowSearch = 16;
+
+}  // namespace
 
 int RowSearch(const double* row, const int* at, int s, int n, double& largest) {
     largest = 0.0;
     int pivotColumn = s;
     for (int c = s; c < n; ++c) {
         if (Displaces(row[at != nullptr ? at[c] : c], largest)) pivotColumn = c;
+    }
+    return pivotColumn;
+}
+
+int RowSearchInPlace(const double* row, const int* at, int s, int n, double& largest) {
+    if (n - s < kVectorRowSearch) return RowSearch(row, at, s, n, largest);
+    largest = kernels::Best().largestAbs(row, s, n);
+    if (!(largest > 0.0)) return s;
+    int pivotColumn = s;
+    while (!(std::fabs(row[at != nullptr ? at[pivotColumn] : pivotColumn]) == largest)) {
+        ++pivotColumn;
     }
     return pivotColumn;
 }

@@ -74,6 +74,14 @@ inline void RotateEntriesIntoPlace(double* const* rows, int s, int last) {
 // largest receives its absolute value.
 int RowSearch(const double* row, const int* at, int s, int n, double& largest);
 
+// The same search of a row whose physical columns s .. n-1 hold the columns
+// s .. n-1 in some order (the stepwise form's rows, where at places every
+// earlier column at its own place), with the same result: the largest
+// absolute value does not depend on the order, so a wide row takes it from
+// the kernels' vector search, and only the leftmost column that has it is
+// looked for in order.
+int RowSearchInPlace(const double* row, const int* at, int s, int n, double& largest);
+
 // The column search over rows from .. to-1 of the pivot's column p,
 // continuing a search: choice becomes the uppermost row whose |rows[r][p]|
 // is strictly greater than largest (and than every row before it), and

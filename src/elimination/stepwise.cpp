@@ -75,7 +75,7 @@ void PutColumnsInOrder(double* const* t, int n, const int* at, int from, double*
 int PivotStep(double** t, int n, int s, double* const* b, UnknownSlot* slots, Leaves leaves,
               int* at) {
     double largest;
-    const int pivotColumn = RowSearch(t[s], at, s, n, largest);
+    const int pivotColumn = RowSearchInPlace(t[s], at, s, n, largest);
     // A working copy's rows above s are never read again.
     const int from = leaves == Leaves::kSystem ? 0 : s;
     if (at == nullptr) {
