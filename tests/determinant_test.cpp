@@ -66,13 +66,15 @@ TEST_F(Determinant, IsMultiplicativeOnRandomMatrices) {
 
 TEST_F(Determinant, AllocationFailureLeaksNothingAndLeavesTheMatrix) {
     // The working copy is on the stack up to its local order; above, a
-    // matrix's storage of n + 1 blocks, and the blocked elimination's
-    // bookkeeping one more.
+    // matrix's storage of n + 1 blocks, and above the stepwise order the
+    // blocked elimination's bookkeeping one more.
     const int local = velkora::WorkingCopy::kLocalOrder;
-    static_assert(velkora::WorkingCopy::kLocalOrder == velkora::kStepwiseOrder,
+    const int stepwise = velkora::kStepwiseCopyOrder;
+    static_assert(velkora::WorkingCopy::kLocalOrder < velkora::kStepwiseCopyOrder,
                   "the counts below");
     struct Case { int n; size_t requests; };
-    for (Case c : {Case{4, 0}, Case{local, 0}, Case{local + 1, local + 3u}}) {
+    for (Case c : {Case{4, 0}, Case{local, 0}, Case{local + 1, local + 2u},
+                   Case{stepwise, stepwise + 1u}, Case{stepwise + 1, stepwise + 3u}}) {
         SCOPED_TRACE("order " + std::to_string(c.n));
         Rows values = Random(c.n, c.n, 5);
         CMatrix m = Owned(values);

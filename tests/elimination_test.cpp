@@ -115,16 +115,21 @@ void ExpectStepByStep(const Rows& a, const std::vector<double>& b) {
 
 TEST_F(BlockedElimination, MatchesTheStepByStepEliminationAtEveryBound) {
     const int panel = velkora::EliminationPanelSteps();
-    const int stepwise = velkora::kStepwiseOrder;
+    const int system = velkora::kStepwiseSystemOrder;
+    const int copy = velkora::kStepwiseCopyOrder;
     // A system of order n takes n - 1 steps: n = k panel + 1 is k panels
-    // exactly, and full is the first such order above the stepwise one. 6
-    // and 8 are the register tile's rows and AVX2 columns; up to the
-    // stepwise order the steps are made one by one, in scalar code while at
-    // most 6 columns lie beyond the pivot.
-    const int full = (stepwise / panel + 1) * panel + 1;
-    const int orders[] = {2, 3, 4, 5, 6, 7, 8, 9, 13, 40, 41, stepwise - 1, stepwise,
-                          stepwise + 1, stepwise + 2, full - 1, full, full + 1,
-                          full + panel, full + panel + 1, 100};
+    // exactly, and full is the first such order above both stepwise orders.
+    // 6 and 8 are the register tile's rows and AVX2 columns; up to the
+    // stepwise orders (a system's for Gauss, a working copy's for Det) the
+    // steps are made one by one, in scalar code while at most 6 columns lie
+    // beyond the pivot, and the row search is made in vectors from 16
+    // columns on.
+    const int full = (velkora::kStepwiseOrder / panel + 1) * panel + 1;
+    const int orders[] = {2,          3,          4,        5,        6,           7,
+                          8,          9,          13,       16,       17,          40,
+                          system - 1, system,     system + 1, system + 2, copy - 1, copy,
+                          copy + 1,   copy + 2,   full - 1, full,     full + 1,    full + panel,
+                          full + panel + 1, 100};
     unsigned seed = 500;
     for (Pattern pattern : {Pattern::kInPlace, Pattern::kMoving, Pattern::kTies, Pattern::kDeficient}) {
         for (int n : orders) {
@@ -177,7 +182,7 @@ TEST_F(BlockedElimination, PermutationsInBothFormsGiveTheirSign) {
     // its elimination is exact: a check that needs no reference. Nearly every
     // step moves a column, in the stepwise form's range and above every
     // bound.
-    for (int n : {16, velkora::kStepwiseOrder, 1025, 1100}) {
+    for (int n : {16, velkora::kStepwiseSystemOrder, velkora::kStepwiseCopyOrder, 1025, 1100}) {
         for (unsigned seed : {1u, 2u}) {
             SCOPED_TRACE("order " + std::to_string(n) + ", seed " + std::to_string(seed));
             std::vector<int> perm(n);

@@ -104,7 +104,7 @@ TEST_F(Solver, AllocationFailureLeaksNothingAndLeavesTheSolution) {
     EXPECT_EQ(x[0], 2.0);
     // Above the stepwise order the slots are one block, and the blocked
     // elimination's bookkeeping another.
-    const int n = velkora::kStepwiseOrder + 1;
+    const int n = velkora::kStepwiseSystemOrder + 1;
     Rows system = testmat::Random(n, n, 3), column = testmat::Random(n, 1, 4);
     std::vector<double> solution(n, kUntouched);
     CMatrix large = Owned(system), rhs = Owned(column);

@@ -10,13 +10,19 @@ namespace velkora {
 
 struct UnknownSlot;
 
-// Orders up to this are eliminated step by step. The panels' bookkeeping
-// costs more than their register tiles save below order 72 whether the
-// pivots stay in place or move (the stepwise form takes 0.85 to 0.95 of the
-// blocked form's time at 64 to 72); from about 88 on the tiles win (1.1 to
-// 1.3 at 96). At 80 the two forms take within a few hundredths of the same
-// time either way, so the change of form makes no step.
-constexpr int kStepwiseOrder = 80;
+// Orders up to these are eliminated step by step, where the panels'
+// bookkeeping costs more than their register tiles save. A system's rows
+// move by value at every step, which costs the stepwise form more when the
+// pivots move: at 80 it takes 0.93 of the blocked form's time with pivots
+// in place and 1.06 with pivots moving. A working copy's rows move by
+// pointer, and the stepwise form keeps its lead longer: at 96 it takes 1.06
+// of the blocked form's time in place and 0.95 moving. At each bound the
+// change of form is thus within a few hundredths either way.
+constexpr int kStepwiseSystemOrder = 80;
+constexpr int kStepwiseCopyOrder = 96;
+// The largest order the stepwise form takes, which sizes its arrays.
+constexpr int kStepwiseOrder = kStepwiseCopyOrder > kStepwiseSystemOrder ? kStepwiseCopyOrder
+                                                                         : kStepwiseSystemOrder;
 
 // Eliminates the solver's n x n system t in place: steps s = 0 .. n-2, in
 // order, the pivot step (the right-hand side b, column 0 of n rows, and the

@@ -1,5 +1,6 @@
 // Which form of the elimination takes a system: step by step up to
-// kStepwiseOrder, in panels above.
+// kStepwiseSystemOrder (a working copy: kStepwiseCopyOrder), in panels
+// above.
 #include "elimination/elimination.h"
 
 namespace velkora {
@@ -9,7 +10,8 @@ namespace {
 bool Eliminate(double** t, int n, double* const* b, UnknownSlot* slots, int& odd, Leaves leaves) {
     odd = 0;
     if (n < 2) return true;  // no step
-    if (n <= kStepwiseOrder) return EliminateStepwise(t, n, b, slots, odd, leaves);
+    const int stepwise = leaves == Leaves::kSystem ? kStepwiseSystemOrder : kStepwiseCopyOrder;
+    if (n <= stepwise) return EliminateStepwise(t, n, b, slots, odd, leaves);
     return EliminateInPanels(t, n, b, slots, odd, leaves);
 }
 

@@ -27,7 +27,7 @@ namespace {
 // The slots a system's arena holds on the stack: those of the orders the
 // elimination takes step by step.
 using SlotArena =
-    velkora::Scratch<velkora::Scratch<1>::Doubles<UnknownSlot>(velkora::kStepwiseOrder)>;
+    velkora::Scratch<velkora::Scratch<1>::Doubles<UnknownSlot>(velkora::kStepwiseSystemOrder)>;
 
 }  // namespace
 
