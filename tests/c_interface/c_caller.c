@@ -318,10 +318,19 @@ int main(int argc, char** argv) {
 
     for (k = 0; k < 3; ++k) {
         int given_back;
+        fp_state kept;
         write_state(caller_states[k]);
+        /* What the processor keeps of it: emulators (valgrind, qemu) drop
+           what they do not model. */
+        kept = read_state();
+        if (kept == STANDARD) {
+            write_state(STANDARD);
+            printf("  not kept here: %s\n", state_names[k]);
+            continue;
+        }
         same = run_cases(cases, &total, 0);
-        given_back = read_state() == caller_states[k];
-        given_back = given_back && v.det(too_large(), a, &d) == VELKORA_NO_MEMORY && read_state() == caller_states[k];
+        given_back = read_state() == kept;
+        given_back = given_back && v.det(too_large(), a, &d) == VELKORA_NO_MEMORY && read_state() == kept;
         write_state(STANDARD);
         check_in(same == total && given_back, state_names[k],
                  ": the same bits, and the state given back, after VELKORA_NO_MEMORY too");

@@ -1,4 +1,4 @@
-# The library as Debian installs it. Configures and builds Velkora for the
+# The library and the C interface module as Debian installs them. Configures and builds Velkora for the
 # prefix /usr, whose library folder is the multiarch lib/<triplet>; installs
 # it with DESTDIR into a scratch root and builds the consumer against that;
 # then makes the Debian packages with cpack, checks their metadata, unpacks
@@ -17,7 +17,7 @@ set(libdir ${cache_CMAKE_INSTALL_LIBDIR})
 if(NOT libdir MATCHES "^lib/[^/]+$")
   message(FATAL_ERROR "the prefix /usr gave the library folder '${libdir}', not lib/<triplet>")
 endif()
-run(${CMAKE_COMMAND} --build ${build} --target Velkora -j 4)
+run(${CMAKE_COMMAND} --build ${build} --target Velkora velkora_c -j 4)
 
 # As a distribution's build installs: DESTDIR above the configured prefix.
 run(${CMAKE_COMMAND} -E env DESTDIR=${WORK}/destdir ${CMAKE_COMMAND} --install ${build})
@@ -36,6 +36,8 @@ execute_process(COMMAND dpkg --print-architecture OUTPUT_VARIABLE arch
 string(REGEX MATCH "^[0-9]+" major "${VERSION}")
 set(runtime ${build}/libvelkora-d${major}_${VERSION}-1_${arch}.deb)
 set(development ${build}/libvelkora-dev_${VERSION}-1_${arch}.deb)
+set(c_runtime ${build}/libvelkora-c${major}_${VERSION}-1_${arch}.deb)
+set(c_development ${build}/libvelkora-c-dev_${VERSION}-1_${arch}.deb)
 
 # Each field of a package's control file must match its pattern.
 function(expect_control deb)
@@ -99,10 +101,33 @@ expect_contents(${development}
   ${lib}/cmake/Velkora/VelkoraTargets.cmake
   ${lib}/cmake/Velkora/VelkoraTargets-relwithdebinfo.cmake)
 
-# Both unpacked into one root, used as an installed system would be.
+expect_control(${c_runtime}
+  Package "libvelkora-c${major}" Version "${version_re}" Architecture "${arch}" Section libs
+  Depends "(.*, )?libc6 \\(>= [0-9.]+\\)(, .*)?")
+expect_contents(${c_runtime}
+  "${lib}/libvelkora_c.so.${major} -> libvelkora_c.so.${VERSION}" "${lib}/libvelkora_c.so.${VERSION}")
+run(${DPKG_DEB} -I ${c_runtime} shlibs)
+if(NOT output MATCHES "^libvelkora_c ${major} libvelkora-c${major} \\(>= ${version_re}\\)")
+  message(FATAL_ERROR "shlibs of ${c_runtime}: ${output}")
+endif()
+expect_control(${c_development}
+  Package "libvelkora-c-dev" Version "${version_re}" Architecture "${arch}" Section libdevel
+  Depends "libvelkora-c${major} \\(= ${version_re}\\), libvelkora-dev \\(= ${version_re}\\)")
+set(share usr/share/velkora)
+expect_contents(${c_development}
+  usr/include/velkora_c.h
+  "${lib}/libvelkora_c.so -> libvelkora_c.so.${major}"
+  ${lib}/pkgconfig/velkora_c.pc
+  ${lib}/cmake/Velkora/VelkoraCTargets.cmake
+  ${lib}/cmake/Velkora/VelkoraCTargets-relwithdebinfo.cmake
+  ${share}/LINKING-C.txt ${share}/bindings/VelkoraC.cs ${share}/bindings/velkora_c.bas
+  ${share}/bindings/velkora_c.pas ${share}/bindings/velkora_c.rs)
+
+# All four unpacked into one root, used as an installed system would be.
 set(root ${WORK_ROOT}/root)
-run(${DPKG_DEB} -x ${runtime} ${root})
-run(${DPKG_DEB} -x ${development} ${root})
+foreach(deb ${runtime} ${development} ${c_runtime} ${c_development})
+  run(${DPKG_DEB} -x ${deb} ${root})
+endforeach()
 set(WORK ${WORK_ROOT}/package-consumer)
 consume(${root}/usr ${libdir})
 message(STATUS "the Debian packages install, describe themselves and serve find_package and pkg-config")
