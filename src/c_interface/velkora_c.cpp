@@ -69,21 +69,24 @@ int Status(Computation computation) {
     }
 }
 
-// The element-wise operations: c = operation(a, b), rows x cols.
-template <class Operation>
-int Elementwise(int rows, int cols, const double* a, const double* b, double* c, Operation operation) {
-    if (!Given(a, rows, cols) || !Given(b, rows, cols) || !Given(c, rows, cols)) {
-        return VELKORA_INVALID_ARGUMENT;
-    }
+// Runs body(left, right) on owning copies of the two rows x cols arrays.
+template <class Body>
+int OnPair(int rows, int cols, const double* a, const double* b, Body body) {
     return Status([&] {
         CMatrix left = Owned(rows, cols), right = Owned(rows, cols);
         Fill(left, a);
         Fill(right, b);
-        CMatrix result;
-        result = operation(left, right);  // adopts the result, and releases it
-        Drain(result, c);
-        return VELKORA_OK;
+        return body(left, right);
     });
+}
+
+// An operator's result (not owning its storage) adopted, copied to the
+// caller's array, and released.
+int Deliver(const CMatrix& result, double* out) {
+    CMatrix kept;
+    kept = result;
+    Drain(kept, out);
+    return VELKORA_OK;
 }
 
 }  // namespace
@@ -139,11 +142,13 @@ int VELKORA_C_CALL velkora_solve(int n, const double* a, const double* b, double
 }
 
 int VELKORA_C_CALL velkora_add(int rows, int cols, const double* a, const double* b, double* c) {
-    return Elementwise(rows, cols, a, b, c, [](CMatrix& l, CMatrix& r) { return l + r; });
+    if (!Given(a, rows, cols) || !Given(b, rows, cols) || !Given(c, rows, cols)) return VELKORA_INVALID_ARGUMENT;
+    return OnPair(rows, cols, a, b, [&](CMatrix& l, CMatrix& r) { return Deliver(l + r, c); });
 }
 
 int VELKORA_C_CALL velkora_subtract(int rows, int cols, const double* a, const double* b, double* c) {
-    return Elementwise(rows, cols, a, b, c, [](CMatrix& l, CMatrix& r) { return l - r; });
+    if (!Given(a, rows, cols) || !Given(b, rows, cols) || !Given(c, rows, cols)) return VELKORA_INVALID_ARGUMENT;
+    return OnPair(rows, cols, a, b, [&](CMatrix& l, CMatrix& r) { return Deliver(l - r, c); });
 }
 
 int VELKORA_C_CALL velkora_scale(int rows, int cols, const double* a, double s, double* c) {
@@ -151,10 +156,7 @@ int VELKORA_C_CALL velkora_scale(int rows, int cols, const double* a, double s, 
     return Status([&] {
         CMatrix m = Owned(rows, cols);
         Fill(m, a);
-        CMatrix result;
-        result = m * s;
-        Drain(result, c);
-        return VELKORA_OK;
+        return Deliver(m * s, c);
     });
 }
 
@@ -167,10 +169,7 @@ int VELKORA_C_CALL velkora_multiply(int rows, int inner, int cols, const double*
         CMatrix left = Owned(rows, inner), right = Owned(inner, cols);
         Fill(left, a);
         Fill(right, b);
-        CMatrix product;
-        product = left * right;
-        Drain(product, c);
-        return VELKORA_OK;
+        return Deliver(left * right, c);
     });
 }
 
@@ -179,20 +178,14 @@ int VELKORA_C_CALL velkora_transpose(int rows, int cols, const double* a, double
     return Status([&] {
         CMatrix m = Owned(rows, cols);
         Fill(m, a);
-        CMatrix transpose;
-        transpose = m.Transp();
-        Drain(transpose, t);
-        return VELKORA_OK;
+        return Deliver(m.Transp(), t);
     });
 }
 
 int VELKORA_C_CALL velkora_equal(int rows, int cols, const double* a, const double* b, int* equal) {
     if (!Given(a, rows, cols) || !Given(b, rows, cols) || equal == nullptr) return VELKORA_INVALID_ARGUMENT;
-    return Status([&] {
-        CMatrix left = Owned(rows, cols), right = Owned(rows, cols);
-        Fill(left, a);
-        Fill(right, b);
-        *equal = left == right ? 1 : 0;
+    return OnPair(rows, cols, a, b, [&](CMatrix& l, CMatrix& r) {
+        *equal = l == r ? 1 : 0;
         return VELKORA_OK;
     });
 }

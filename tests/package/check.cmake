@@ -76,17 +76,20 @@ endfunction()
 set(lib usr/${libdir})
 set(version_re "${VERSION}-1")
 string(REPLACE "." "\\." version_re "${version_re}")
-expect_control(${runtime}
-  Package "libvelkora-d${major}" Version "${version_re}" Architecture "${arch}"
-  Section libs
-  Depends "(.*, )?libc6 \\(>= [0-9.]+\\)(, .*)?"
-  Depends "(.*, )?libstdc\\+\\+6 \\(>= [0-9.]+\\)(, .*)?")
-expect_contents(${runtime}
-  "${lib}/libVelkora_d.so.${major} -> libVelkora_d.so.${VERSION}" "${lib}/libVelkora_d.so.${VERSION}")
-run(${DPKG_DEB} -I ${runtime} shlibs)
-if(NOT output MATCHES "^libVelkora_d ${major} libvelkora-d${major} \\(>= ${version_re}\\)")
-  message(FATAL_ERROR "shlibs of ${runtime}: ${output}")
-endif()
+# A runtime package: the shared library named after its SONAME, what
+# dpkg-shlibdeps finds it links (the C and C++ run-times), a shlibs file.
+function(expect_runtime deb package library)
+  expect_control(${deb}
+    Package "${package}" Version "${version_re}" Architecture "${arch}" Section libs
+    Depends "(.*, )?libc6 \\(>= [0-9.]+\\)(, .*)?"
+    Depends "(.*, )?libstdc\\+\\+6 \\(>= [0-9.]+\\)(, .*)?")
+  expect_contents(${deb} "${lib}/${library}.so.${major} -> ${library}.so.${VERSION}" "${lib}/${library}.so.${VERSION}")
+  run(${DPKG_DEB} -I ${deb} shlibs)
+  if(NOT output MATCHES "^${library} ${major} ${package} \\(>= ${version_re}\\)")
+    message(FATAL_ERROR "shlibs of ${deb}: ${output}")
+  endif()
+endfunction()
+expect_runtime(${runtime} libvelkora-d${major} libVelkora_d)
 
 expect_control(${development}
   Package "libvelkora-dev" Version "${version_re}" Architecture "${arch}" Section libdevel
@@ -101,15 +104,7 @@ expect_contents(${development}
   ${lib}/cmake/Velkora/VelkoraTargets.cmake
   ${lib}/cmake/Velkora/VelkoraTargets-relwithdebinfo.cmake)
 
-expect_control(${c_runtime}
-  Package "libvelkora-c${major}" Version "${version_re}" Architecture "${arch}" Section libs
-  Depends "(.*, )?libc6 \\(>= [0-9.]+\\)(, .*)?")
-expect_contents(${c_runtime}
-  "${lib}/libvelkora_c.so.${major} -> libvelkora_c.so.${VERSION}" "${lib}/libvelkora_c.so.${VERSION}")
-run(${DPKG_DEB} -I ${c_runtime} shlibs)
-if(NOT output MATCHES "^libvelkora_c ${major} libvelkora-c${major} \\(>= ${version_re}\\)")
-  message(FATAL_ERROR "shlibs of ${c_runtime}: ${output}")
-endif()
+expect_runtime(${c_runtime} libvelkora-c${major} libvelkora_c)
 expect_control(${c_development}
   Package "libvelkora-c-dev" Version "${version_re}" Architecture "${arch}" Section libdevel
   Depends "libvelkora-c${major} \\(= ${version_re}\\), libvelkora-dev \\(= ${version_re}\\)")
