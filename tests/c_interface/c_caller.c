@@ -147,14 +147,14 @@ static const char* skip(const char* p) {
 
 static int parse_int(const char** p) {
     const char* q = skip(*p);
-    int sign = 1, value = 0;
+    long long sign = 1, value = 0; /* INT_MIN's digits do not fit in an int */
     if (*q == '-') {
         sign = -1;
         ++q;
     }
     while (*q >= '0' && *q <= '9') value = value * 10 + (*q++ - '0');
     *p = q;
-    return sign * value;
+    return (int)(sign * value);
 }
 
 static int is_hex(const char* p) { return (*p >= '0' && *p <= '9') || (*p >= 'a' && *p <= 'f'); }
