@@ -451,9 +451,10 @@ inline std::ostream& operator<<(std::ostream& os, const Matrix& m) {
 // The solution x of a x = b, as CMatrix::Gauss: std::nullopt when a pivot,
 // the last one included, is not above 1e-10 in absolute value. a must be
 // square and b hold a.rows() values, all finite: an infinity or a NaN in a or
-// b is std::invalid_argument, found before any work (the module would give a
-// NaN pivot nullopt, as if singular, but take an infinite one and return
-// NaNs). A finite system can still have a solution that overflows.
+// b is std::invalid_argument, found before any work. (The module calls a NaN
+// pivot unusable, which would read as singular, takes an infinite one as
+// usable, and returns NaNs or infinities for a right-hand side that is not
+// finite.) A finite system can still have a solution that overflows.
 [[nodiscard]] inline std::optional<std::vector<double>> solve(const Matrix& a,
                                                               const std::vector<double>& b) {
     if (a.rows() != a.cols()) {
