@@ -125,10 +125,6 @@ inline std::uint64_t bits(double x) {
 
 inline bool finite(double x) { return (bits(x) >> 52 & 0x7ff) != 0x7ff; }
 
-// The first value of [first, last) that is not finite, or last.
-inline const double* first_not_finite(const double* first, const double* last) {
-    return std::find_if(first, last, [](double x) { return !finite(x); });
-}
 
 // 1 / s when s is +-2^k with -1023 <= k <= 1023, so that 1 / s = +-2^-k is a
 // double too (2^-1023 a subnormal one); nothing for any other s.
@@ -167,6 +163,17 @@ inline std::string digits(double x) {
     out << std::setprecision(std::numeric_limits<double>::max_digits10) << x;
     return out.str();
 #endif
+}
+
+// Every one of the n values finite, or invalid_argument naming the first
+// that is not: "<opening><index><closing> = <value> is not finite".
+inline void require_finite(const double* values, std::size_t n, const std::string& opening,
+                           const char* closing) {
+    const double* bad = std::find_if(values, values + n, [](double x) { return !finite(x); });
+    if (bad != values + n) {
+        throw std::invalid_argument(opening + std::to_string(bad - values) + closing + " = " +
+                                    digits(*bad) + " is not finite");
+    }
 }
 
 }  // namespace detail
@@ -467,19 +474,10 @@ inline std::ostream& operator<<(std::ostream& os, const Matrix& m) {
     }
     const int n = a.rows();
     for (int i = 0; i < n; ++i) {
-        const double* row = a.core().m_pData[i];
-        const double* bad = detail::first_not_finite(row, row + n);
-        if (bad != row + n) {
-            throw std::invalid_argument("velkora::solve: a(" + std::to_string(i) + ", " +
-                                        std::to_string(bad - row) + ") = " +
-                                        detail::digits(*bad) + " is not finite");
-        }
+        detail::require_finite(a.core().m_pData[i], static_cast<std::size_t>(n),
+                               "velkora::solve: a(" + std::to_string(i) + ", ", ")");
     }
-    const double* bad = detail::first_not_finite(b.data(), b.data() + b.size());
-    if (bad != b.data() + b.size()) {
-        throw std::invalid_argument("velkora::solve: b[" + std::to_string(bad - b.data()) +
-                                    "] = " + detail::digits(*bad) + " is not finite");
-    }
+    detail::require_finite(b.data(), b.size(), "velkora::solve: b[", "]");
     std::vector<double> x(b.size());
     double none = 0.0;  // Gauss returns the array it is given: never null here
     double* out = n == 0 ? &none : x.data();
@@ -537,15 +535,8 @@ private:
                                     std::to_string(degree));
     }
     const int n = detail::length(x.size(), "point list");
-    for (const auto& [values, name] : {std::pair{&x, "abscissa x"}, std::pair{&y, "ordinate y"}}) {
-        const double* end = values->data() + values->size();
-        const double* bad = detail::first_not_finite(values->data(), end);
-        if (bad != end) {
-            throw std::invalid_argument(std::string("velkora::polyfit: ") + name + "[" +
-                                        std::to_string(bad - values->data()) + "] = " +
-                                        detail::digits(*bad) + " is not finite");
-        }
-    }
+    detail::require_finite(x.data(), x.size(), "velkora::polyfit: abscissa x[", "]");
+    detail::require_finite(y.data(), y.size(), "velkora::polyfit: ordinate y[", "]");
     std::vector<double> c(terms);
     // Mnkm only reads the points: ordinates first, then abscissas.
     double* points[2] = {const_cast<double*>(y.data()), const_cast<double*>(x.data())};
