@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <functional>
 #include <iomanip>
+#include <iterator>
 #include <limits>
 #include <locale>
 #include <new>
@@ -240,7 +241,6 @@ TEST_F(Layer, IdiomsAreTheBitsOfTheirOperatorForms) {
         const Matrix a = FromRows(ra, s.cols);
         const Matrix b = FromRows(Random(s.rows, s.cols, ++seed), s.cols);
         const Matrix square = FromRows(Random(s.cols, s.cols, ++seed), s.cols);
-        const CMatrix core = a.core();
 
         struct Case {
             const char* name;
@@ -264,9 +264,9 @@ TEST_F(Layer, IdiomsAreTheBitsOfTheirOperatorForms) {
             EXPECT_EQ(Bits(ReadLayer(c.idiom(a))), Bits(ReadLayer(c.operator_form())));
         }
         // And the operator forms that the core does not have, against the core.
-        CMatrix copy = core;
-        EXPECT_EQ(Bits(ReadLayer(-a)), Bits(Kept(copy * -1.0)));
-        EXPECT_EQ(Bits(ReadLayer(a / 4.0)), Bits(Kept(copy * 0.25)));
+        CMatrix core = a.core();
+        EXPECT_EQ(Bits(ReadLayer(-a)), Bits(Kept(core * -1.0)));
+        EXPECT_EQ(Bits(ReadLayer(a / 4.0)), Bits(Kept(core * 0.25)));
     }
 }
 
