@@ -184,7 +184,8 @@ public:
     Matrix() noexcept {}
 
     // rows x cols zeros. Negative dimensions: std::invalid_argument. Explicit,
-    // so that {2, 3} never stands for a 2 x 3 matrix where values are meant.
+    // so that no pair of numbers turns into a Matrix unasked (f({2, 3}) for a
+    // Matrix parameter); Matrix{2, 3} is refused below.
     explicit Matrix(int rows, int cols) {
         if (rows < 0 || cols < 0) {
             throw std::invalid_argument("velkora::Matrix: negative dimension " +
