@@ -53,7 +53,7 @@ static const char* const state_names[3] = {"rounding up", "rounding down", "roun
 #endif
 
 /* ---- The interface, linked or found by name ---- */
-struct interface {
+struct functions {
     int(VELKORA_C_CALL* version)(void);
     const char*(VELKORA_C_CALL* message)(int);
     int(VELKORA_C_CALL* det)(int, const double*, double*);
@@ -70,7 +70,7 @@ struct interface {
     int(VELKORA_C_CALL* polyval_array)(int, const double*, int, const double*, double*);
     int(VELKORA_C_CALL* round)(double, int*);
 };
-static struct interface v;
+static struct functions v;
 
 static void link_functions(void) {
     v.version = velkora_version;
@@ -97,7 +97,7 @@ static int load_functions(const char* path) {
         "velkora_solve",   "velkora_add",      "velkora_subtract", "velkora_scale",
         "velkora_multiply", "velkora_transpose", "velkora_equal",  "velkora_polyfit",
         "velkora_polyval", "velkora_polyval_array", "velkora_round"};
-    /* The members of struct interface are function pointers of one size, in
+    /* The members of struct functions are function pointers of one size, in
        the order of names. */
     char* slot = (char*)&v;
     size_t k;
