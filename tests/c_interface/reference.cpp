@@ -16,6 +16,9 @@
 //   equal R C a[R*C] b[R*C]           polyfit N D x[N] y[N]
 //   polyval D coef[D+1] x             polyval_array D N coef[D+1] x[N]
 //   round x
+// No case makes a NaN of its own (inf - inf, 0 * inf): the bits of such a
+// NaN are the processor's (x86 sets its sign bit, ARM does not), for the
+// C++ calls as for any other code. NaNs given as inputs travel unchanged.
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -155,12 +158,12 @@ std::vector<Case> Cases() {
     cases.push_back({"solve", {3}, joined(singular, draw(3))});
     for (const char* name : {"add", "subtract"}) {
         cases.push_back({name, {3, 4}, draw(24)});
-        // Infinities, a NaN, signed zeros and subnormals meet.
-        cases.push_back({name, {1, 5}, {inf, nan, -0.0, 4.9e-324, 1e308, inf, 1.0, -0.0, -4.9e-324, 1e308}});
+        // An infinity, a NaN, signed zeros, subnormals, an overflow.
+        cases.push_back({name, {1, 5}, {inf, nan, -0.0, 4.9e-324, 1e308, 1.0, 1.0, -0.0, -4.9e-324, 1e308}});
         cases.push_back({name, {0, 2}, {}});
     }
     cases.push_back({"scale", {4, 3}, joined(draw(12), {-2.75})});
-    cases.push_back({"scale", {1, 4}, {inf, -0.0, 4.9e-324, 1.5, 0.0}});
+    cases.push_back({"scale", {1, 4}, {inf, -0.0, 4.9e-324, 1.5, -0.5}});
     for (Doubles shape : {Doubles{3, 4, 2}, Doubles{17, 13, 11}, Doubles{40, 40, 40}, Doubles{1, 7, 1},
                           Doubles{2, 0, 3}}) {
         const int r = static_cast<int>(shape[0]), k = static_cast<int>(shape[1]), c = static_cast<int>(shape[2]);
@@ -193,9 +196,9 @@ std::vector<Case> Cases() {
     cases.push_back({"polyfit", {4, 2}, same});
     for (double x : {0.5, -3.0, 1e10}) cases.push_back({"polyval", {3}, joined(draw(4), {x})});
     cases.push_back({"polyval", {0}, {2.5, 7.0}});
-    cases.push_back({"polyval", {2}, {1.0, 2.0, 3.0, inf}});
+    cases.push_back({"polyval", {2}, {1.0, 2.0, 3.0, 1e200}});  // overflows
     cases.push_back({"polyval_array", {4, 6}, joined(draw(5), draw(6))});
-    cases.push_back({"polyval_array", {1, 3}, {2.0, 1.0, nan, -inf, 0.5}});
+    cases.push_back({"polyval_array", {1, 3}, {2.0, 1.0, nan, 1e308, 0.5}});
     cases.push_back({"polyval_array", {2, 0}, draw(3)});
     for (double x : {2.5, -2.5, 2.6, -2.6, 0.49999999999999994, 1e300, -1e300, inf, nan})
         cases.push_back({"round", {}, {x}});
