@@ -31,16 +31,17 @@ struct Options {
     std::string input = "-";
     bool json = false;
     bool points = false;
+    bool raw = false;
     bool help = false;
     bool version = false;
 };
 
-const char* kUsage = "usage: fit [--degree N] [--svg FILE] [--json] [--points] [POINTS]";
+const char* kUsage = "usage: fit [--degree N] [--svg FILE] [--json] [--points] [--raw] [--] [POINTS]";
 
 const char* kHelp =
     "fit: least-squares polynomial fit of measured points with Velkora\n"
     "\n"
-    "usage: fit [--degree N] [--svg FILE] [--json] [--points] [POINTS]\n"
+    "usage: fit [--degree N] [--svg FILE] [--json] [--points] [--raw] [--] [POINTS]\n"
     "\n"
     "Reads \"x y\" pairs, one a line, from the file POINTS, or from standard input\n"
     "when POINTS is absent or \"-\". '#' starts a comment; blank lines are skipped.\n"
@@ -81,9 +82,19 @@ bool ParseDegree(const char* text, int& degree) {
 
 bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
     bool haveInput = false;
+    bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--degree" || arg == "--svg") {
+        if (optionsEnded || arg == "-" || arg.empty() || arg[0] != '-') {
+            if (haveInput) {
+                error = std::string("only one file of points can be fitted\n") + kUsage;
+                return false;
+            }
+            options.input = arg;
+            haveInput = true;
+        } else if (arg == "--") {
+            optionsEnded = true;
+        } else if (arg == "--degree" || arg == "--svg") {
             if (i + 1 >= argc) {
                 error = arg + " needs a value\n" + kUsage;
                 return false;
@@ -96,6 +107,12 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
                     error = "--svg needs a file name, got \"\"\n" + std::string(kUsage);
                     return false;
                 }
+                // The report is on standard output; the plot cannot share it.
+                if (std::string(value) == "-") {
+                    error = "--svg needs a file name, not \"-\": the report is on standard "
+                            "output\n" + std::string(kUsage);
+                    return false;
+                }
                 options.svg = value;
             } else if (!ParseDegree(value, options.degree)) {
                 error = std::string("--degree must be a whole number from 0 to ") +
@@ -106,19 +123,15 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
             options.json = true;
         } else if (arg == "--points") {
             options.points = true;
+        } else if (arg == "--raw") {
+            options.raw = true;
         } else if (arg == "--help" || arg == "-h") {
             options.help = true;
         } else if (arg == "--version") {
             options.version = true;
-        } else if (arg.size() > 1 && arg[0] == '-') {
+        } else {
             error = "unknown option " + arg + "\n" + kUsage;
             return false;
-        } else if (haveInput) {
-            error = std::string("only one file of points can be fitted\n") + kUsage;
-            return false;
-        } else {
-            options.input = arg;
-            haveInput = true;
         }
     }
     return true;
@@ -160,7 +173,7 @@ int Run(const Options& options) {
     if (set->x.size() > 100000000) return Fail(source + ": too many points (above 100000000)");
 
     const std::optional<Analysis> analysis =
-        Analyse(set->x, set->y, options.degree, source, error);
+        Analyse(set->x, set->y, options.degree, options.raw, source, error);
     if (!analysis) return Fail(error);
 
     // The plot first: a report on standard output should mean that all went well.

@@ -323,11 +323,9 @@ std::string PlotSvg(const std::vector<double>& x, const std::vector<double>& y,
     out << "<g clip-path=\"url(#fit-area)\">\n";
     fit.Points(out, x, y, "#d62728");
     out << "<polyline fill=\"none\" stroke=\"#1f77b4\" stroke-width=\"2\" points=\"";
-    const int degree = analysis.degree;
-    std::vector<double> coefficients = analysis.coefficients;
     for (int i = 0; i <= kCurveSamples; ++i) {
         const double cx = fit.ax.At(i, kCurveSamples);
-        const double cy = Gorner(coefficients.data(), cx, degree);
+        const double cy = FittedAt(analysis, cx);
         // Far outside the frame the curve is clipped anyway; keeping its
         // coordinates bounded keeps them printable.
         if (std::isfinite(cy)) {

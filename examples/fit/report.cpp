@@ -166,6 +166,19 @@ void WriteJson(std::FILE* out, const std::string& source, const DataSet& set, co
                  JsonNumber(a.residualSd).c_str(), a.freedom, JsonNumber(a.rSquared).c_str(),
                  JsonNumber(a.condition).c_str(), a.expectedDigits,
                  warning.empty() ? "null" : JsonString(warning).c_str());
+    if (a.centred) {
+        std::fprintf(out, "  \"centred\": {\n    \"centre\": %s,\n    \"scale\": %s,\n"
+                     "    \"refinements\": %d,\n    \"coefficients\": [\n",
+                     JsonNumber(a.variable.centre).c_str(), JsonNumber(a.variable.Scale()).c_str(),
+                     a.refinements);
+        for (int j = 0; j <= degree; ++j) {
+            std::fprintf(out, "      {\"power\": %d, \"estimate\": %s}%s\n", degree - j,
+                         JsonNumber(a.centredCoefficients[j]).c_str(), j < degree ? "," : "");
+        }
+        std::fprintf(out, "    ]\n  },\n");
+    } else {
+        std::fprintf(out, "  \"centred\": null,\n");
+    }
 
     if (const Certified* c = CertifiedFor(set, a)) {
         std::fprintf(out, "  \"certified\": {\n    \"dataset\": %s,\n    \"coefficients\": [\n",

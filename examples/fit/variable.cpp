@@ -1,0 +1,97 @@
+#include "variable.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Below this fraction of the half-range the centre is rounded off: its
+// digits finer than that would only make x - c inexact.
+constexpr int kCentreGrain = 10;  // 2^-10 of the half-range
+
+DoubleDouble Ldexp(const DoubleDouble& v, int exponent) {
+    return {std::ldexp(v.hi, exponent), std::ldexp(v.lo, exponent)};
+}
+
+}  // namespace
+
+double CentredVariable::Scale() const { return std::ldexp(1.0, exponent); }
+
+double CentredVariable::At(double x) const { return std::ldexp(x - centre, -exponent); }
+
+CentredVariable CentreAndScale(const std::vector<double>& x) {
+    const auto [low, high] = std::minmax_element(x.begin(), x.end());
+    // In halves, so that abscissas across the whole range of doubles give a
+    // finite middle and half-range.
+    const double middle = *low / 2 + *high / 2;
+    const double half = *high / 2 - *low / 2;
+    CentredVariable v;
+    if (half > 0) {
+        int halfExponent = 0;
+        std::frexp(half, &halfExponent);
+        const int grain = halfExponent - kCentreGrain;
+        v.centre = std::ldexp(std::nearbyint(std::ldexp(middle, -grain)), grain);
+    } else {
+        v.centre = middle;
+    }
+    // The smallest power of two at least max |x - c|; 1 when all are c.
+    double largest = 0;
+    for (double value : {*low, *high}) {
+        largest = std::max(largest, std::fabs(value / 2 - v.centre / 2));
+    }
+    if (largest > 0) {
+        int e = 0;
+        const double fraction = std::frexp(largest, &e);  // largest = fraction 2^e
+        v.exponent = fraction == 0.5 ? e : e + 1;          // 2^exponent >= 2 largest
+    }
+    return v;
+}
+
+Map PowersOfXMap(const CentredVariable& variable, int degree) {
+    const int size = degree + 1;
+    // Binomials by Pascal's rule, exact in double-double far beyond
+    // binomial(100, 50); the powers of -c/h, exact as the quotient is.
+    std::vector<std::vector<DoubleDouble>> binomial(size, std::vector<DoubleDouble>(size));
+    for (int p = 0; p < size; ++p) {
+        binomial[p][0] = 1.0;
+        for (int q = 1; q <= p; ++q) {
+            binomial[p][q] = q == p ? DoubleDouble(1.0) : binomial[p - 1][q - 1] + binomial[p - 1][q];
+        }
+    }
+    const double shift = -std::ldexp(variable.centre, -variable.exponent);
+    std::vector<DoubleDouble> power(size);
+    power[0] = 1.0;
+    for (int i = 1; i < size; ++i) power[i] = power[i - 1] * shift;
+
+    // (x - c)^p / h^p = sum over q of binomial(p, q) (-c/h)^(p-q) x^q / h^q.
+    Map map(size, std::vector<DoubleDouble>(size));
+    for (int k = 0; k < size; ++k) {
+        const int q = degree - k;
+        for (int j = 0; j <= k; ++j) {
+            const int p = degree - j;
+            map[k][j] = Ldexp(binomial[p][q] * power[p - q], -q * variable.exponent);
+        }
+    }
+    return map;
+}
+
+std::vector<double> Apply(const Map& map, const std::vector<double>& centred) {
+    std::vector<double> result(map.size());
+    for (size_t k = 0; k < map.size(); ++k) {
+        DoubleDouble sum;
+        for (size_t j = 0; j < centred.size(); ++j) sum = sum + map[k][j] * centred[j];
+        result[k] = sum.Value();
+    }
+    return result;
+}
+
+double Variance(const Map& map, const std::vector<std::vector<double>>& covariance, int k) {
+    const std::vector<DoubleDouble>& row = map[k];
+    DoubleDouble total;
+    for (size_t j = 0; j < row.size(); ++j) {
+        DoubleDouble inner;
+        for (size_t l = 0; l < row.size(); ++l) inner = inner + row[l] * covariance[j][l];
+        total = total + row[j] * inner;
+    }
+    return total.Value();
+}
