@@ -74,9 +74,13 @@ std::string ConditionWarning(const Analysis& a) {
             : "the normal matrix could not be inverted, so no digit of the coefficients can be "
               "trusted";
     return "warning: the normal equations of degree " + std::to_string(a.degree) +
-           " are badly conditioned (condition number " + Condition(a.condition) + "): " + expect +
-           ", even where the residuals look plausible; centre and scale the abscissas to "
-           "[-1, 1] or lower the degree";
+           (a.centred ? " in t" : "") + " are badly conditioned (condition number " +
+           Condition(a.condition) + "): " + expect +
+           ", even where the residuals look plausible; " +
+           (a.centred ? "the program already fits in the centred and scaled variable t, so only "
+                        "a lower degree helps"
+                      : "leave out --raw, and the program fits in the centred and scaled "
+                        "variable t, or lower the degree");
 }
 
 std::string ConditionNote(const Analysis& a) {
@@ -103,12 +107,22 @@ void WriteReport(std::FILE* out, const std::string& source, const DataSet& set,
         std::fprintf(out, "(undefined: the computed inverse of the normal matrix has a negative "
                      "or no diagonal element there, a sign that rounding swamped it)\n");
     }
+    if (a.centred) {
+        std::fprintf(out, "\nfitted in t = (x - c) / h, c = %.17g, h = 2^%d (%d step%s of "
+                     "refinement)\n", a.variable.centre, a.variable.exponent, a.refinements,
+                     a.refinements == 1 ? "" : "s");
+        std::fprintf(out, "%-6s %24s\n", "power", "estimate in t");
+        for (int j = 0; j <= degree; ++j) {
+            std::fprintf(out, "t^%-4d %24s\n", degree - j,
+                         Format(a.centredCoefficients[j]).c_str());
+        }
+    }
     std::fprintf(out, "\n%-28s %s\n", "residual standard deviation", Format(a.residualSd).c_str());
     std::fprintf(out, "%-28s %zu\n", "degrees of freedom", a.freedom);
     std::fprintf(out, "%-28s %s\n", "R-squared", Format(a.rSquared).c_str());
-    std::fprintf(out, "%-28s %s (normal matrix scaled to a unit diagonal; %s to expect)\n",
-                 "condition number", Condition(a.condition).c_str(),
-                 DigitsText(a.expectedDigits).c_str());
+    std::fprintf(out, "%-28s %s (normal matrix in %s scaled to a unit diagonal; %s of the "
+                 "coefficients to expect)\n", "condition number", Condition(a.condition).c_str(),
+                 a.centred ? "t" : "x", DigitsText(a.expectedDigits).c_str());
 
     if (const Certified* c = CertifiedFor(set, a)) {
         std::fprintf(out, "\ncertified values of the NIST data set %s (digits: significant digits "

@@ -9,10 +9,6 @@ namespace {
 // digits finer than that would only make x - c inexact.
 constexpr int kCentreGrain = 10;  // 2^-10 of the half-range
 
-DoubleDouble Ldexp(const DoubleDouble& v, int exponent) {
-    return {std::ldexp(v.hi, exponent), std::ldexp(v.lo, exponent)};
-}
-
 }  // namespace
 
 double CentredVariable::Scale() const { return std::ldexp(1.0, exponent); }
@@ -64,34 +60,43 @@ Map PowersOfXMap(const CentredVariable& variable, int degree) {
     for (int i = 1; i < size; ++i) power[i] = power[i - 1] * shift;
 
     // (x - c)^p / h^p = sum over q of binomial(p, q) (-c/h)^(p-q) x^q / h^q.
-    Map map(size, std::vector<DoubleDouble>(size));
+    Map map;
+    map.degree = degree;
+    map.exponent = variable.exponent;
+    map.rows.assign(size, std::vector<DoubleDouble>(size));
     for (int k = 0; k < size; ++k) {
         const int q = degree - k;
         for (int j = 0; j <= k; ++j) {
             const int p = degree - j;
-            map[k][j] = Ldexp(binomial[p][q] * power[p - q], -q * variable.exponent);
+            map.rows[k][j] = binomial[p][q] * power[p - q];
         }
     }
     return map;
 }
 
+double Map::Magnitude(int k, int j) const {
+    return std::ldexp(std::fabs(rows[k][j].hi), -(degree - k) * exponent);
+}
+
 std::vector<double> Apply(const Map& map, const std::vector<double>& centred) {
-    std::vector<double> result(map.size());
-    for (size_t k = 0; k < map.size(); ++k) {
+    std::vector<double> result(map.rows.size());
+    for (size_t k = 0; k < map.rows.size(); ++k) {
         DoubleDouble sum;
-        for (size_t j = 0; j < centred.size(); ++j) sum = sum + map[k][j] * centred[j];
-        result[k] = sum.Value();
+        for (size_t j = 0; j < centred.size(); ++j) sum = sum + map.rows[k][j] * centred[j];
+        result[k] = std::ldexp(sum.Value(), -(map.degree - static_cast<int>(k)) * map.exponent);
     }
     return result;
 }
 
-double Variance(const Map& map, const std::vector<std::vector<double>>& covariance, int k) {
-    const std::vector<DoubleDouble>& row = map[k];
+double Deviation(const Map& map, const std::vector<std::vector<double>>& covariance, int k) {
+    const std::vector<DoubleDouble>& row = map.rows[k];
     DoubleDouble total;
     for (size_t j = 0; j < row.size(); ++j) {
         DoubleDouble inner;
         for (size_t l = 0; l < row.size(); ++l) inner = inner + row[l] * covariance[j][l];
         total = total + row[j] * inner;
     }
-    return total.Value();
+    const double variance = total.Value();
+    if (variance < 0) return -1;
+    return std::ldexp(std::sqrt(variance), -(map.degree - k) * map.exponent);
 }

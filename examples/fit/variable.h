@@ -29,17 +29,27 @@ CentredVariable CentreAndScale(const std::vector<double>& x);
 
 // The matrix M that takes the coefficients of a polynomial in t to those of
 // the same polynomial in powers of x, both highest power first: entry
-// (k, j) belongs to x^(degree-k) and t^(degree-j), and is
-// binomial(p, q) (-c)^(p-q) / h^p for p = degree - j, q = degree - k
-// (zero above q > p). In double-double, from exact binomials and powers.
-using Map = std::vector<std::vector<DoubleDouble>>;
+// (k, j) belongs to x^q and t^p, q = degree - k and p = degree - j, and is
+// binomial(p, q) (-c/h)^(p-q) / h^q (zero for q > p). Kept in double-double,
+// from exact binomials and powers, with the factor 1 / h^q of each row
+// apart, so that neither the entries nor the variances built from them
+// underflow or overflow where the results do not.
+struct Map {
+    int degree = 0;
+    int exponent = 0;  // h = 2^exponent
+    std::vector<std::vector<DoubleDouble>> rows;  // entry (k, j) times h^q
+
+    // Magnitude of entry (k, j).
+    double Magnitude(int k, int j) const;
+};
 Map PowersOfXMap(const CentredVariable& variable, int degree);
 
 // M b rounded to doubles: the coefficients in powers of x.
 std::vector<double> Apply(const Map& map, const std::vector<double>& centred);
 
-// Row k of M times s times row k of M, transposed, for the symmetric s: the
-// variance of coefficient k in x from the covariance s in t.
-double Variance(const Map& map, const std::vector<std::vector<double>>& covariance, int k);
+// The square root of row k of M times s times that row, transposed, for the
+// symmetric s: the standard deviation of coefficient k in x from the
+// covariance s in t. Negative when rounding made the variance so.
+double Deviation(const Map& map, const std::vector<std::vector<double>>& covariance, int k);
 
 #endif  // VELKORA_EXAMPLES_FIT_VARIABLE_H
