@@ -19,6 +19,12 @@ constexpr double kCell = 2;        // side of a pixel cell for large data, in px
 constexpr int kShades = 4;           // shades of a cell by how many points it holds
 constexpr size_t kTitleChars = 100;  // characters of the title's lines
 constexpr double kLargest = std::numeric_limits<double>::max();
+// Half-spans below this fraction of the values' magnitude are rounding, not
+// data: a fit to constant ordinates spreads them by an ulp or so.
+constexpr double kTinySpan = 1e-10;
+// Tick labels that need more significant digits than this run off the
+// margin; the axis is then labelled as offsets from a round value.
+constexpr int kLabelDigits = 7;
 
 std::string Number(double v, int digits = 6) {
     char buffer[64];
@@ -85,10 +91,15 @@ double TickStep(double span) {
 struct Axis {
     double low, high;
     void Widen() {
-        if (!(high > low)) {
-            double pad = low == 0 ? 1 : std::fabs(low) * 0.1;
-            low = std::max(low - pad, -kLargest);
-            high = std::min(high + pad, kLargest);
+        // A span that is no span, or only the rounding of values that are
+        // equal (constant ordinates fitted to within an ulp), is padded by a
+        // tenth of the magnitude: ticks of one ulp would all read alike.
+        const double magnitude = std::max(std::fabs(low), std::fabs(high));
+        if (!(high > low) || high / 2 - low / 2 < magnitude * kTinySpan) {
+            const double middle = low / 2 + high / 2;
+            const double pad = magnitude == 0 ? 1 : magnitude * 0.1;
+            low = std::max(middle - pad, -kLargest);
+            high = std::min(middle + pad, kLargest);
         }
         const double span = high - low;
         double margin = std::isfinite(span) ? span * 0.05 : (high / 2 - low / 2) * 0.1;
@@ -121,9 +132,10 @@ struct Axis {
     }
 };
 
-Axis Range(const std::vector<double>& a, const std::vector<double>& b = {}) {
+Axis Range(const std::vector<double>& a, const std::vector<double>& b = {},
+           const std::vector<double>& c = {}) {
     Axis axis{a[0], a[0]};
-    for (const auto* values : {&a, &b}) {
+    for (const auto* values : {&a, &b, &c}) {
         for (double v : *values) {
             axis.low = std::min(axis.low, v);
             axis.high = std::max(axis.high, v);
@@ -159,6 +171,35 @@ int TickDigits(const Axis& axis, double step) {
     return static_cast<int>(std::clamp(digits, 1.0, 15.0));
 }
 
+// How an axis's ticks are labelled: value - offset to digits significant
+// digits. The offset is 0 unless the ticks would need more than
+// kLabelDigits digits (1e6 + 0.0005 steps); then it is a round value near
+// the middle, and the axis's name says it ("y - 1000000").
+struct TickLabels {
+    double offset = 0;
+    int digits = 6;
+
+    std::string Label(double v, double step) const {
+        const double shown = v - offset;
+        return Number(std::fabs(shown) < step * 1e-6 ? 0.0 : shown, digits);
+    }
+    std::string Name(const std::string& name) const {
+        if (offset == 0) return name;
+        return name + (offset < 0 ? " + " : " - ") + Number(std::fabs(offset), 15);
+    }
+};
+
+TickLabels LabelsFor(const Axis& axis, double step) {
+    TickLabels labels;
+    labels.digits = TickDigits(axis, step);
+    if (labels.digits <= kLabelDigits) return labels;
+    const double grain = step * 10;
+    labels.offset = std::nearbyint((axis.low / 2 + axis.high / 2) / grain) * grain;
+    const Axis shifted{axis.low - labels.offset, axis.high - labels.offset};
+    labels.digits = std::min(TickDigits(shifted, step), kLabelDigits);
+    return labels;
+}
+
 // One panel of the picture: a frame at (left, top) of the plot width and the
 // given height, with its own vertical axis.
 struct Panel {
@@ -174,22 +215,22 @@ struct Panel {
             << "<rect x=\"" << kLeft << "\" y=\"" << top << "\" width=\"" << plotW
             << "\" height=\"" << height << "\" fill=\"none\" stroke=\"black\"/>\n";
         const double xStep = ax.Step(), yStep = ay.Step();
-        const int xDigits = TickDigits(ax, xStep), yDigits = TickDigits(ay, yStep);
+        const TickLabels xLabels = LabelsFor(ax, xStep), yLabels = LabelsFor(ay, yStep);
         for (double v : Ticks(ax, xStep)) {
             out << "<line x1=\"" << X(v) << "\" y1=\"" << top + height << "\" x2=\"" << X(v)
                 << "\" y2=\"" << top + height + 6 << "\" stroke=\"black\"/>"
                 << "<text x=\"" << X(v) << "\" y=\"" << top + height + 20
-                << "\" text-anchor=\"middle\">" << Number(v, xDigits) << "</text>\n";
+                << "\" text-anchor=\"middle\">" << xLabels.Label(v, xStep) << "</text>\n";
         }
         for (double v : Ticks(ay, yStep)) {
             out << "<line x1=\"" << kLeft - 6 << "\" y1=\"" << Y(v) << "\" x2=\"" << kLeft
                 << "\" y2=\"" << Y(v) << "\" stroke=\"black\"/>"
                 << "<text x=\"" << kLeft - 9 << "\" y=\"" << Y(v) + 4
-                << "\" text-anchor=\"end\">" << Number(v, yDigits) << "</text>\n";
+                << "\" text-anchor=\"end\">" << yLabels.Label(v, yStep) << "</text>\n";
         }
         const double middle = top + height / 2;
         out << "<text x=\"22\" y=\"" << middle << "\" text-anchor=\"middle\" transform=\"rotate(-90 22 "
-            << middle << ")\">" << Escape(yLabel) << "</text>\n";
+            << middle << ")\">" << Escape(yLabels.Name(yLabel)) << "</text>\n";
     }
 
     // One mark per point, or for many points the cells of kCell px they
@@ -284,7 +325,20 @@ std::string PlotSvg(const std::vector<double>& x, const std::vector<double>& y,
     const double residualTop = fitTop + kFitHeight + kGap;
     const double height = residualTop + kResidualHeight + kBottom;
 
-    Panel fit{Range(x), Range(y, analysis.fitted), fitTop, kFitHeight};
+    // The curve's samples across the frame; those between the first and the
+    // last abscissa count in the vertical range, so that the curve's swings
+    // between the points are not clipped (beyond them it may run off).
+    const Axis xAxis = Range(x);
+    const auto [xLow, xHigh] = std::minmax_element(x.begin(), x.end());
+    std::vector<double> sampleX, sampleY, between;
+    for (int i = 0; i <= kCurveSamples; ++i) {
+        const double cx = xAxis.At(i, kCurveSamples);
+        const double cy = FittedAt(analysis, cx);
+        sampleX.push_back(cx);
+        sampleY.push_back(cy);
+        if (cx >= *xLow && cx <= *xHigh && std::isfinite(cy)) between.push_back(cy);
+    }
+    Panel fit{xAxis, Range(y, analysis.fitted, between), fitTop, kFitHeight};
     Panel residual{fit.ax, Range(analysis.residuals, {0.0}), residualTop, kResidualHeight};
 
     std::ostringstream out;
@@ -323,13 +377,11 @@ std::string PlotSvg(const std::vector<double>& x, const std::vector<double>& y,
     out << "<g clip-path=\"url(#fit-area)\">\n";
     fit.Points(out, x, y, "#d62728");
     out << "<polyline fill=\"none\" stroke=\"#1f77b4\" stroke-width=\"2\" points=\"";
-    for (int i = 0; i <= kCurveSamples; ++i) {
-        const double cx = fit.ax.At(i, kCurveSamples);
-        const double cy = FittedAt(analysis, cx);
+    for (size_t i = 0; i < sampleX.size(); ++i) {
         // Far outside the frame the curve is clipped anyway; keeping its
         // coordinates bounded keeps them printable.
-        if (std::isfinite(cy)) {
-            out << fit.X(cx) << "," << std::clamp(fit.Y(cy), -1e6, 1e6) << " ";
+        if (std::isfinite(sampleY[i])) {
+            out << fit.X(sampleX[i]) << "," << std::clamp(fit.Y(sampleY[i]), -1e6, 1e6) << " ";
         }
     }
     out << "\"/>\n</g>\n";
@@ -343,7 +395,8 @@ std::string PlotSvg(const std::vector<double>& x, const std::vector<double>& y,
     residual.Points(out, x, analysis.residuals, "#2ca02c");
     out << "</g>\n</g>\n"
         << "<text x=\"" << kLeft + residual.plotW / 2 << "\" y=\"" << height - 18
-        << "\" text-anchor=\"middle\">x</text>\n"
+        << "\" text-anchor=\"middle\">" << Escape(LabelsFor(fit.ax, fit.ax.Step()).Name("x"))
+        << "</text>\n"
         << "</svg>\n";
     return out.str();
 }

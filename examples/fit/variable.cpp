@@ -30,15 +30,18 @@ CentredVariable CentreAndScale(const std::vector<double>& x) {
     } else {
         v.centre = middle;
     }
-    // The smallest power of two at least max |x - c|; 1 when all are c.
+    // The largest power of two at most max |x - c| (1 when all are c), so
+    // that the largest |t| is from 1 to 2: the powers of t of a high degree
+    // then keep the normal equations' pivots clear of the solver's absolute
+    // threshold, where |t| <= 1 would shrink them with t^(2 degree).
     double largest = 0;
     for (double value : {*low, *high}) {
         largest = std::max(largest, std::fabs(value / 2 - v.centre / 2));
     }
     if (largest > 0) {
         int e = 0;
-        const double fraction = std::frexp(largest, &e);  // largest = fraction 2^e
-        v.exponent = fraction == 0.5 ? e : e + 1;          // 2^exponent >= 2 largest
+        std::frexp(largest, &e);  // 2^(e-1) <= largest < 2^e, and max |x - c| = 2 largest
+        v.exponent = e;
     }
     return v;
 }

@@ -4,8 +4,8 @@
 // c is the middle of the abscissas rounded to a multiple of a power of two
 // about a thousandth of their half-range, so that x - c is exact for every x
 // whose last bit is at least that fine (a day of Unix times in minutes, a
-// range of years); h is the smallest power of two that brings every
-// |x - c| to at most 1, so the division by it is exact too. Far from the
+// range of years); h is the power of two that brings the largest |x - c| to
+// 1 or more but below 2, so the division by it is exact too. Far from the
 // origin the table of powers of t stays as well conditioned as on [-1, 1],
 // where the table of powers of x would square the abscissas' magnitude into
 // the normal equations.
