@@ -21,6 +21,7 @@
 #include "points.h"
 #include "program.h"
 #include "report.h"
+#include "text.h"
 
 namespace {
 
@@ -166,8 +167,8 @@ int Run(const Options& options) {
 
     const size_t needed = static_cast<size_t>(options.degree) + 1;
     if (set->x.size() < needed) {
-        return Fail(source + ": " + std::to_string(set->x.size()) +
-                    " points cannot determine a polynomial of degree " +
+        return Fail(source + ": " + Counted(set->x.size(), "point", "points") +
+                    " cannot determine a polynomial of degree " +
                     std::to_string(options.degree) + " (it needs at least " +
                     std::to_string(needed) + ")");
     }

@@ -6,7 +6,7 @@
 #include <limits>
 #include <sstream>
 
-#include "Velkora.h"
+#include "text.h"
 
 namespace {
 
@@ -30,25 +30,6 @@ std::string Number(double v, int digits = 6) {
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.*g", digits, v);
     return buffer;
-}
-
-// The length of a well-formed UTF-8 sequence of two to four bytes at s[i]
-// (no overlong form, no surrogate, nothing above U+10FFFF), or 0.
-size_t Utf8Sequence(const std::string& s, size_t i) {
-    const auto at = [&](size_t k) { return k < s.size() ? static_cast<unsigned char>(s[k]) : 0u; };
-    const unsigned lead = at(i);
-    const size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
-    if (length == 0 || lead > 0xF4) return 0;
-    for (size_t k = 1; k < length; ++k) {
-        if ((at(i + k) & 0xC0) != 0x80) return 0;
-    }
-    const unsigned second = at(i + 1);
-    if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second > 0x9F) ||
-        (lead == 0xF0 && second < 0x90) || (lead == 0xF4 && second > 0x8F)) {
-        return 0;
-    }
-    if (lead == 0xEF && second == 0xBF && at(i + 2) >= 0xBE) return 0;  // U+FFFE, U+FFFF
-    return length;
 }
 
 // Text for an SVG element or attribute. A file name may hold anything but
@@ -356,7 +337,7 @@ std::string PlotSvg(const std::vector<double>& x, const std::vector<double>& y,
 
     // The legend, one row between the title and the frame, clear of the data.
     const std::string shown =
-        std::to_string(x.size()) + " measured points" +
+        Counted(x.size(), "measured point", "measured points") +
         (x.size() > kPointMarkLimit ? " in 2 px cells, darker = more"
                                     : "");
     // Where the curve's entry starts: after the points' text, at about 6.5 px

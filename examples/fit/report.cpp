@@ -4,6 +4,8 @@
 #include <optional>
 #include <vector>
 
+#include "text.h"
+
 namespace {
 
 std::string Format(double v) {
@@ -24,10 +26,21 @@ std::string JsonNumber(double v) {
 
 std::string JsonNumber(const std::optional<double>& v) { return v ? JsonNumber(*v) : "null"; }
 
+// A JSON string of s. A file name may hold any bytes but JSON text is
+// UTF-8: a byte that is no UTF-8 is shown as '?', as in the plot.
 std::string JsonString(const std::string& s) {
     std::string out = "\"";
-    for (unsigned char c : s) {
-        if (c == '"' || c == '\\') {
+    for (size_t i = 0; i < s.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        if (c >= 0x80) {
+            const size_t length = Utf8Sequence(s, i);
+            if (length == 0) {
+                out += '?';
+            } else {
+                out.append(s, i, length);
+                i += length - 1;
+            }
+        } else if (c == '"' || c == '\\') {
             out += '\\';
             out += static_cast<char>(c);
         } else if (c < 0x20) {
@@ -93,7 +106,8 @@ void WriteReport(std::FILE* out, const std::string& source, const DataSet& set,
                  const Analysis& a, bool listPoints) {
     const size_t n = set.x.size();
     const int degree = a.degree;
-    std::fprintf(out, "%s: %zu points, polynomial of degree %d\n\n", source.c_str(), n, degree);
+    std::fprintf(out, "%s: %s, polynomial of degree %d\n\n", source.c_str(),
+                 Counted(n, "point", "points").c_str(), degree);
     std::fprintf(out, "%-6s %24s %24s\n", "power", "estimate", "standard error");
     for (int j = 0; j <= degree; ++j) {
         std::fprintf(out, "x^%-4d %24s %24s\n", degree - j, Format(a.coefficients[j]).c_str(),
