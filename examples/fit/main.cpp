@@ -1,9 +1,10 @@
 // fit: least-squares polynomial fit of measured points with Velkora.
 //
-// Reads "x y" pairs, fits a polynomial by Velkora's normal equations, and
-// reports the coefficients with their standard errors, the residual standard
-// deviation, the degrees of freedom, R-squared and the condition of the
-// normal equations; for a NIST reference data set fitted at its degree, the
+// Reads "x y" pairs, fits a polynomial by Velkora's normal equations in a
+// centred and scaled variable (or, with --raw, in x itself), and reports the
+// coefficients with their standard errors, the residual standard deviation,
+// the degrees of freedom, R-squared and the condition of the normal
+// equations; for a NIST reference data set fitted at its degree, the
 // certified values and the digits that agree. Run "fit --help" for the
 // options.
 #include <cerrno>
@@ -47,22 +48,29 @@ const char* kHelp =
     "\n"
     "Reads \"x y\" pairs, one a line, from the file POINTS, or from standard input\n"
     "when POINTS is absent or \"-\". '#' starts a comment; blank lines are skipped.\n"
-    "Prints the coefficients, highest power first, with their standard errors, the\n"
-    "residual standard deviation, the degrees of freedom, R-squared and the condition\n"
-    "number of the normal equations, then each point's measured value, fitted value\n"
-    "and residual. A file in the NIST reference format (a header naming its dataset\n"
-    "and degree, with certified values) gets the certified values beside the fitted\n"
-    "ones at that degree, with the number of significant digits that agree.\n"
+    "Fits the polynomial with Velkora's Mnkm in the centred and scaled variable\n"
+    "t = (x - c) / h (c near the middle of the abscissas, h a power of two about\n"
+    "their half-range), refines it with Mnkm on its residuals, and converts it to\n"
+    "powers of x. Prints the coefficients, highest power first, with their\n"
+    "standard errors, the form in t, the residual standard deviation, the degrees\n"
+    "of freedom, R-squared and the condition number of the normal equations\n"
+    "solved, then each point's measured value, fitted value and residual. A file\n"
+    "in the NIST reference format (a header naming its dataset and degree, with\n"
+    "certified values) gets the certified values beside the fitted ones at that\n"
+    "degree, with the number of significant digits that agree.\n"
     "\n"
     "options:\n"
     "  --degree N   the degree of the polynomial, 0 to 100 (default 1)\n"
     "  --svg FILE   also write a plot: the points and the fit, and the residuals\n"
-    "               against x\n"
+    "               against x (FILE is replaced only once the plot is whole)\n"
     "  --json       print the report as JSON instead of text (numbers read back to\n"
     "               the same double)\n"
     "  --points     print the per-point table even above 1000 points\n"
+    "  --raw        fit with Mnkm on x itself, as a caller of the library does:\n"
+    "               no change of variable, no refinement\n"
     "  --help       print this help and exit\n"
     "  --version    print the version and exit\n"
+    "  --           end of the options: the next argument is POINTS\n"
     "\n"
     "A warning on standard error says when the normal equations are so badly\n"
     "conditioned that few digits of the coefficients can be trusted.\n"
