@@ -39,7 +39,8 @@ struct Options {
     bool version = false;
 };
 
-const char* kUsage = "usage: fit [--degree N] [--svg FILE] [--json] [--points] [--raw] [--] [POINTS]";
+const char* kUsage =
+    "usage: fit [--degree N] [--svg FILE] [--json] [--points] [--raw] [--] [POINTS]";
 
 const char* kHelp =
     "fit: least-squares polynomial fit of measured points with Velkora\n"

@@ -54,7 +54,8 @@ Map PowersOfXMap(const CentredVariable& variable, int degree) {
     for (int p = 0; p < size; ++p) {
         binomial[p][0] = 1.0;
         for (int q = 1; q <= p; ++q) {
-            binomial[p][q] = q == p ? DoubleDouble(1.0) : binomial[p - 1][q - 1] + binomial[p - 1][q];
+            binomial[p][q] =
+                q == p ? DoubleDouble(1.0) : binomial[p - 1][q - 1] + binomial[p - 1][q];
         }
     }
     const double shift = -std::ldexp(variable.centre, -variable.exponent);
