@@ -25,6 +25,7 @@ const char* kHelp =
     "\n"
     "  --help       print this help and exit\n"
     "  --version    print the version and exit\n"
+    "  --           end of the options (nothing may follow)\n"
     "\n"
     "Exit status: 0 when the residual is below 1e-12, 1 when the system is\n"
     "singular, the residual is larger or the output cannot be written, 2 for a\n"
