@@ -265,16 +265,26 @@ std::vector<double> CarriedToX(const Map& map, const std::vector<double>& bound)
     return carried;
 }
 
-// The significant digits the bound leaves the least certain coefficient
-// (coefficients that are exactly zero aside), 0 to 15.
-int DigitsLeft(const std::vector<double>& coefficients, const std::vector<double>& bound) {
+// The significant digits the bound leaves the least certain coefficient,
+// 0 to 15, among those larger than their bound (coefficients that are
+// exactly zero aside); the powers of the others go to zeroWithinBound.
+int DigitsLeft(const std::vector<double>& coefficients, const std::vector<double>& bound,
+               std::vector<int>& zeroWithinBound) {
+    const int degree = static_cast<int>(coefficients.size()) - 1;
     double least = 15;
+    bool any = false;
     for (size_t k = 0; k < coefficients.size(); ++k) {
         if (coefficients[k] == 0) continue;
         const double relative = bound[k] / std::fabs(coefficients[k]);
         if (!std::isfinite(relative)) return 0;
+        if (relative >= 1) {
+            zeroWithinBound.push_back(degree - static_cast<int>(k));
+            continue;
+        }
+        any = true;
         if (relative > 0) least = std::min(least, -std::log10(relative));
     }
+    if (!any && !zeroWithinBound.empty()) return 0;
     return static_cast<int>(std::clamp(std::floor(least), 0.0, 15.0));
 }
 
@@ -450,7 +460,7 @@ std::optional<Analysis> Analyse(const std::vector<double>& x, const std::vector<
         }
         errorBound = SolveErrorBound(normal, rhs, fit, *inverse);
     }
-    a.expectedDigits = DigitsLeft(a.coefficients, errorBound);
+    a.expectedDigits = DigitsLeft(a.coefficients, errorBound, a.zeroWithinBound);
     return a;
 }
 

@@ -41,6 +41,11 @@ struct Analysis {
     // carried through the conversion leaves.
     double condition = 0;
     int expectedDigits = 0;
+    // The powers of x, highest first, whose coefficient is no larger than
+    // its error bound: zero to within rounding (odd powers of data that are
+    // symmetric about 0). They have no digit of their own and are left out
+    // of expectedDigits.
+    std::vector<int> zeroWithinBound;
 };
 
 // Fits the points with Velkora's Mnkm, in t or (raw) in x, and analyses the

@@ -77,6 +77,24 @@ std::string DigitsText(int digits) {
     return "about " + std::to_string(digits) + " significant digit" + (digits == 1 ? "" : "s");
 }
 
+// "; the coefficients of x^3 and x^1 are zero within their errors, ...", or
+// "".
+std::string ZeroNote(const Analysis& a) {
+    const std::vector<int>& powers = a.zeroWithinBound;
+    if (powers.empty()) return "";
+    std::string list;
+    for (size_t i = 0; i < powers.size(); ++i) {
+        if (i > 0) list += i + 1 == powers.size() ? " and " : ", ";
+        list += "x^" + std::to_string(powers[i]);
+    }
+    if (powers.size() == 1) {
+        return "; the coefficient of " + list + " is zero within its error, with no digit of "
+               "its own";
+    }
+    return "; the coefficients of " + list + " are zero within their errors, with no digit of "
+           "their own";
+}
+
 }  // namespace
 
 std::string ConditionWarning(const Analysis& a) {
@@ -135,8 +153,9 @@ void WriteReport(std::FILE* out, const std::string& source, const DataSet& set,
     std::fprintf(out, "%-28s %zu\n", "degrees of freedom", a.freedom);
     std::fprintf(out, "%-28s %s\n", "R-squared", Format(a.rSquared).c_str());
     std::fprintf(out, "%-28s %s (normal matrix in %s scaled to a unit diagonal; %s of the "
-                 "coefficients to expect)\n", "condition number", Condition(a.condition).c_str(),
-                 a.centred ? "t" : "x", DigitsText(a.expectedDigits).c_str());
+                 "coefficients to expect%s)\n", "condition number",
+                 Condition(a.condition).c_str(), a.centred ? "t" : "x",
+                 DigitsText(a.expectedDigits).c_str(), ZeroNote(a).c_str());
 
     if (const Certified* c = CertifiedFor(set, a)) {
         std::fprintf(out, "\ncertified values of the NIST data set %s (digits: significant digits "
@@ -194,6 +213,11 @@ void WriteJson(std::FILE* out, const std::string& source, const DataSet& set, co
                  JsonNumber(a.residualSd).c_str(), a.freedom, JsonNumber(a.rSquared).c_str(),
                  JsonNumber(a.condition).c_str(), a.expectedDigits,
                  warning.empty() ? "null" : JsonString(warning).c_str());
+    std::fprintf(out, "  \"zero_within_error\": [");
+    for (size_t i = 0; i < a.zeroWithinBound.size(); ++i) {
+        std::fprintf(out, "%s%d", i > 0 ? ", " : "", a.zeroWithinBound[i]);
+    }
+    std::fprintf(out, "],\n");
     if (a.centred) {
         std::fprintf(out, "  \"centred\": {\n    \"centre\": %s,\n    \"scale\": %s,\n"
                      "    \"refinements\": %d,\n    \"coefficients\": [\n",
