@@ -2,7 +2,7 @@
 #   cmake -DNAME=test -DPROGRAM=... [-DEMULATOR=wine] [-DARGS=a@@b] [-DINPUT=file] [-DWORKDIR=dir]
 #         [-DEXIT=0|nonzero|N] [-DOUTPUT=regex@@regex] [-DERROR=regex]
 #         [-DEXPECTED_OUTPUT=file] [-DOUTPUT_LACKS=regex] [-DNO_OUTPUT=ON] [-DNO_ERROR=ON]
-#         [-DSTDOUT=file] [-DCLOSED_PIPE=ON] [-DMEMORY_LIMIT=kB]
+#         [-DSTDOUT=file] [-DCLOSED_PIPE=ON] [-DMEMORY_LIMIT=kB] [-DFILE_SIZE_LIMIT=blocks]
 #         [-DFILE=path [-DFILE_MATCH=regex@@regex] [-DFILE_LACKS=regex] [-DFILE_MAX_BYTES=n]]
 #         [-DABSENT=path] [-DCOPY=from@@to]
 #         [-DCHECK_FORMAT=check_format [-DOUTPUT_FORMAT=json|xml] [-DFILE_FORMAT=json|xml]]
@@ -19,10 +19,12 @@
 #                 reader leaves after one byte (needs a POSIX shell and head)
 #   MEMORY_LIMIT  run with at most this much address space (ulimit -v; needs
 #                 a POSIX shell, and no sanitizer or emulator)
+#   FILE_SIZE_LIMIT  run with files limited to this many blocks (ulimit -f;
+#                 needs a POSIX shell, and no emulator)
 #   FILE          a file the program must write; FILE_MATCH regexes must each
 #                 match it, FILE_LACKS must not, and it may hold at most
 #                 FILE_MAX_BYTES bytes
-#   ABSENT        a file the program must not leave behind
+#   ABSENT        a file the program must not leave behind (a glob)
 #   COPY          copy a file to the path given before running; in that path
 #                 and in ARGS, {SOH} and {FF} stand for the bytes 0x01 and
 #                 0xFF, which no test command line can carry
@@ -71,6 +73,9 @@ if(CLOSED_PIPE)
 elseif(DEFINED MEMORY_LIMIT)
   execute_process(COMMAND sh -c "ulimit -v ${MEMORY_LIMIT} && exec \"$@\"" sh ${PROGRAM} ${ARGS}
                   RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err ${extra})
+elseif(DEFINED FILE_SIZE_LIMIT)
+  execute_process(COMMAND sh -c "ulimit -f ${FILE_SIZE_LIMIT} && exec \"$@\"" sh ${PROGRAM} ${ARGS}
+                  RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err ${extra})
 elseif(DEFINED STDOUT)
   execute_process(COMMAND ${EMULATOR} ${PROGRAM} ${ARGS}
                   RESULT_VARIABLE status ERROR_VARIABLE err ${extra})
@@ -104,8 +109,11 @@ endif()
 if(DEFINED OUTPUT_LACKS AND out MATCHES "${OUTPUT_LACKS}")
   message(FATAL_ERROR "standard output matches '${OUTPUT_LACKS}':\n${out}")
 endif()
-if(DEFINED ABSENT AND EXISTS ${ABSENT})
-  message(FATAL_ERROR "${ABSENT} was written")
+if(DEFINED ABSENT)
+  file(GLOB left ${ABSENT})
+  if(left)
+    message(FATAL_ERROR "${left} was written")
+  endif()
 endif()
 if(NO_OUTPUT AND NOT out STREQUAL "")
   message(FATAL_ERROR "expected nothing on standard output, got:\n${out}")

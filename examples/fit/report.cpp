@@ -4,6 +4,8 @@
 #include <optional>
 #include <vector>
 
+#include "text.h"
+
 namespace {
 
 std::string Format(double v) {
@@ -24,10 +26,21 @@ std::string JsonNumber(double v) {
 
 std::string JsonNumber(const std::optional<double>& v) { return v ? JsonNumber(*v) : "null"; }
 
+// A JSON string of s. A file name may hold any bytes but JSON text is
+// UTF-8: a byte that is no UTF-8 is shown as '?', as in the plot.
 std::string JsonString(const std::string& s) {
     std::string out = "\"";
-    for (unsigned char c : s) {
-        if (c == '"' || c == '\\') {
+    for (size_t i = 0; i < s.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        if (c >= 0x80) {
+            const size_t length = Utf8Sequence(s, i);
+            if (length == 0) {
+                out += '?';
+            } else {
+                out.append(s, i, length);
+                i += length - 1;
+            }
+        } else if (c == '"' || c == '\\') {
             out += '\\';
             out += static_cast<char>(c);
         } else if (c < 0x20) {
@@ -64,6 +77,24 @@ std::string DigitsText(int digits) {
     return "about " + std::to_string(digits) + " significant digit" + (digits == 1 ? "" : "s");
 }
 
+// "; the coefficients of x^3 and x^1 are zero within their errors, ...", or
+// "".
+std::string ZeroNote(const Analysis& a) {
+    const std::vector<int>& powers = a.zeroWithinBound;
+    if (powers.empty()) return "";
+    std::string list;
+    for (size_t i = 0; i < powers.size(); ++i) {
+        if (i > 0) list += i + 1 == powers.size() ? " and " : ", ";
+        list += "x^" + std::to_string(powers[i]);
+    }
+    if (powers.size() == 1) {
+        return "; the coefficient of " + list + " is zero within its error, with no digit of "
+               "its own";
+    }
+    return "; the coefficients of " + list + " are zero within their errors, with no digit of "
+           "their own";
+}
+
 }  // namespace
 
 std::string ConditionWarning(const Analysis& a) {
@@ -74,9 +105,13 @@ std::string ConditionWarning(const Analysis& a) {
             : "the normal matrix could not be inverted, so no digit of the coefficients can be "
               "trusted";
     return "warning: the normal equations of degree " + std::to_string(a.degree) +
-           " are badly conditioned (condition number " + Condition(a.condition) + "): " + expect +
-           ", even where the residuals look plausible; centre and scale the abscissas to "
-           "[-1, 1] or lower the degree";
+           (a.centred ? " in t" : "") + " are badly conditioned (condition number " +
+           Condition(a.condition) + "): " + expect +
+           ", even where the residuals look plausible; " +
+           (a.centred ? "the program already fits in the centred and scaled variable t, so only "
+                        "a lower degree helps"
+                      : "leave out --raw, and the program fits in the centred and scaled "
+                        "variable t, or lower the degree");
 }
 
 std::string ConditionNote(const Analysis& a) {
@@ -89,7 +124,8 @@ void WriteReport(std::FILE* out, const std::string& source, const DataSet& set,
                  const Analysis& a, bool listPoints) {
     const size_t n = set.x.size();
     const int degree = a.degree;
-    std::fprintf(out, "%s: %zu points, polynomial of degree %d\n\n", source.c_str(), n, degree);
+    std::fprintf(out, "%s: %s, polynomial of degree %d\n\n", source.c_str(),
+                 Counted(n, "point", "points").c_str(), degree);
     std::fprintf(out, "%-6s %24s %24s\n", "power", "estimate", "standard error");
     for (int j = 0; j <= degree; ++j) {
         std::fprintf(out, "x^%-4d %24s %24s\n", degree - j, Format(a.coefficients[j]).c_str(),
@@ -103,12 +139,23 @@ void WriteReport(std::FILE* out, const std::string& source, const DataSet& set,
         std::fprintf(out, "(undefined: the computed inverse of the normal matrix has a negative "
                      "or no diagonal element there, a sign that rounding swamped it)\n");
     }
+    if (a.centred) {
+        std::fprintf(out, "\nfitted in t = (x - c) / h, c = %.17g, h = 2^%d (%d step%s of "
+                     "refinement)\n", a.variable.centre, a.variable.exponent, a.refinements,
+                     a.refinements == 1 ? "" : "s");
+        std::fprintf(out, "%-6s %24s\n", "power", "estimate in t");
+        for (int j = 0; j <= degree; ++j) {
+            std::fprintf(out, "t^%-4d %24s\n", degree - j,
+                         Format(a.centredCoefficients[j]).c_str());
+        }
+    }
     std::fprintf(out, "\n%-28s %s\n", "residual standard deviation", Format(a.residualSd).c_str());
     std::fprintf(out, "%-28s %zu\n", "degrees of freedom", a.freedom);
     std::fprintf(out, "%-28s %s\n", "R-squared", Format(a.rSquared).c_str());
-    std::fprintf(out, "%-28s %s (normal matrix scaled to a unit diagonal; %s to expect)\n",
-                 "condition number", Condition(a.condition).c_str(),
-                 DigitsText(a.expectedDigits).c_str());
+    std::fprintf(out, "%-28s %s (normal matrix in %s scaled to a unit diagonal; %s of the "
+                 "coefficients to expect%s)\n", "condition number",
+                 Condition(a.condition).c_str(), a.centred ? "t" : "x",
+                 DigitsText(a.expectedDigits).c_str(), ZeroNote(a).c_str());
 
     if (const Certified* c = CertifiedFor(set, a)) {
         std::fprintf(out, "\ncertified values of the NIST data set %s (digits: significant digits "
@@ -166,6 +213,24 @@ void WriteJson(std::FILE* out, const std::string& source, const DataSet& set, co
                  JsonNumber(a.residualSd).c_str(), a.freedom, JsonNumber(a.rSquared).c_str(),
                  JsonNumber(a.condition).c_str(), a.expectedDigits,
                  warning.empty() ? "null" : JsonString(warning).c_str());
+    std::fprintf(out, "  \"zero_within_error\": [");
+    for (size_t i = 0; i < a.zeroWithinBound.size(); ++i) {
+        std::fprintf(out, "%s%d", i > 0 ? ", " : "", a.zeroWithinBound[i]);
+    }
+    std::fprintf(out, "],\n");
+    if (a.centred) {
+        std::fprintf(out, "  \"centred\": {\n    \"centre\": %s,\n    \"scale\": %s,\n"
+                     "    \"refinements\": %d,\n    \"coefficients\": [\n",
+                     JsonNumber(a.variable.centre).c_str(), JsonNumber(a.variable.Scale()).c_str(),
+                     a.refinements);
+        for (int j = 0; j <= degree; ++j) {
+            std::fprintf(out, "      {\"power\": %d, \"estimate\": %s}%s\n", degree - j,
+                         JsonNumber(a.centredCoefficients[j]).c_str(), j < degree ? "," : "");
+        }
+        std::fprintf(out, "    ]\n  },\n");
+    } else {
+        std::fprintf(out, "  \"centred\": null,\n");
+    }
 
     if (const Certified* c = CertifiedFor(set, a)) {
         std::fprintf(out, "  \"certified\": {\n    \"dataset\": %s,\n    \"coefficients\": [\n",
