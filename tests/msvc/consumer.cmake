@@ -5,7 +5,7 @@
 # module. Run as
 #   cmake -DBUILD_DIR=... -DWORK=... -DCXX=clang++ -DTARGET=... -DHEADERS=...
 #         -DSTARTUP=a.obj|b.obj -DMSVCRT=... -DEMULATOR=wine -DSOURCE=... -P consumer.cmake
-set(prefix ${WORK}/Velkora-win32-msvc)
+set(prefix ${WORK}/Velkora-msvc)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/app)
 
