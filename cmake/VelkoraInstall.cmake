@@ -2,8 +2,9 @@
 # CMake package (find_package(Velkora CONFIG) then Velkora::Velkora) and a
 # pkg-config file (velkora.pc). Every installed file finds the others relative to itself, so
 # the installed tree can be moved; only folders given as absolute paths are
-# written as they are. Two components: Runtime (the shared library and, on
-# Windows, the run-time DLLs) and Development (everything a build needs).
+# written as they are. Three components: Runtime (the shared library and, on
+# Windows, the run-time DLLs), Development (everything a build needs) and
+# Licence (the licence text).
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
@@ -49,6 +50,15 @@ foreach(dir LIBDIR INCLUDEDIR)
 endforeach()
 configure_file(cmake/velkora.pc.in ${PROJECT_BINARY_DIR}/velkora.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/velkora.pc DESTINATION ${VELKORA_PC_DIR} COMPONENT Development)
+
+# The licence, in every installation of the library: beside LINKING.txt in a
+# Windows folder, in the documentation folder elsewhere. (The Debian packages
+# carry it in their copyright files, cmake/VelkoraPackage.cmake.)
+if(WIN32)
+  install(FILES LICENSE DESTINATION . RENAME LICENSE.txt COMPONENT Licence)
+else()
+  install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT Licence)
+endif()
 
 # Each Windows folder's linking notes: docs/windows[64][-msvc]-linking.txt.
 if(WIN32)
