@@ -7,9 +7,10 @@
 # C++ flavour's tool chains build it (it imports msvcrt.dll alone).
 #
 # Installed in two components of its own, CRuntime (the module) and
-# CDevelopment (header, import library or link-time name, the CMake targets
-# Velkora::velkora_c, velkora_c.pc, the other languages' declarations), which
-# the Debian packages libvelkora-c0 and libvelkora-c-dev hold.
+# CDevelopment (header, import library or link-time name, on Linux the CMake
+# targets Velkora::velkora_c and velkora_c.pc, the other languages'
+# declarations), which the Debian packages libvelkora-c0 and libvelkora-c-dev
+# hold, and scripts/build-windows puts in folders of their own.
 add_library(velkora_c_core OBJECT ${velkora_core_sources})
 velkora_library_target(velkora_c_core)
 target_compile_definitions(velkora_c_core PRIVATE VELKORA_NO_EXPORTS)
@@ -48,11 +49,15 @@ install(TARGETS velkora_c EXPORT VelkoraCTargets
           NAMELINK_COMPONENT CDevelopment
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT CDevelopment)
 install(FILES include/velkora_c.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT CDevelopment)
-# VelkoraConfig.cmake includes these targets when they are installed.
-install(EXPORT VelkoraCTargets NAMESPACE Velkora:: DESTINATION ${VELKORA_CMAKE_DIR}
-        COMPONENT CDevelopment)
-configure_file(cmake/velkora_c.pc.in ${PROJECT_BINARY_DIR}/velkora_c.pc @ONLY)
-install(FILES ${PROJECT_BINARY_DIR}/velkora_c.pc DESTINATION ${VELKORA_PC_DIR} COMPONENT CDevelopment)
+# The CMake targets (VelkoraConfig.cmake includes them when they are
+# installed) and velkora_c.pc, as for Velkora_d: not in the Visual C++
+# flavour's folders, whose callers link velkora_c.lib as LINKING-C.txt says.
+if(NOT VELKORA_MSVC_ABI)
+  install(EXPORT VelkoraCTargets NAMESPACE Velkora:: DESTINATION ${VELKORA_CMAKE_DIR}
+          COMPONENT CDevelopment)
+  configure_file(cmake/velkora_c.pc.in ${PROJECT_BINARY_DIR}/velkora_c.pc @ONLY)
+  install(FILES ${PROJECT_BINARY_DIR}/velkora_c.pc DESTINATION ${VELKORA_PC_DIR} COMPONENT CDevelopment)
+endif()
 
 # The other languages' declarations and how each language calls the module:
 # at the top of a Windows folder, as its LINKING.txt is; in the shared data

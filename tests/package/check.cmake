@@ -1,10 +1,12 @@
-# The library and the C interface module as Debian installs them. Configures and builds Velkora for the
-# prefix /usr, whose library folder is the multiarch lib/<triplet>; installs
-# it with DESTDIR into a scratch root and builds the consumer against that;
-# then makes the Debian packages with cpack, checks their metadata, unpacks
-# both into a second scratch root and builds the consumer against them. Run as
+# The library and the C interface module as Debian installs them. Configures
+# and builds Velkora for the prefix /usr, whose library folder is the
+# multiarch lib/<triplet>; installs it with DESTDIR into a scratch root and
+# builds the consumers against that; then makes the Debian packages with
+# cpack, checks their metadata and contents, has lintian find no error in
+# them (when it is installed), unpacks all four into a second scratch root
+# and builds the consumers against them. Run as
 #   cmake -DSOURCE_DIR=... -DWORK=... -DCXX=... -DPKG_CONFIG=... -DCPACK=...
-#         -DDPKG_DEB=... -DVERSION=... -P check.cmake
+#         -DDPKG_DEB=... -DVERSION=... [-DLINTIAN=lintian] -P check.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/../consumer/consume.cmake)
 file(REMOVE_RECURSE ${WORK})
 set(build ${WORK}/build)
@@ -76,14 +78,21 @@ endfunction()
 set(lib usr/${libdir})
 set(version_re "${VERSION}-1")
 string(REPLACE "." "\\." version_re "${version_re}")
-# A runtime package: the shared library named after its SONAME, what
-# dpkg-shlibdeps finds it links (the C and C++ run-times), a shlibs file.
+# A runtime package: the shared library named after its SONAME, its
+# documentation, what dpkg-shlibdeps finds it links (the C and C++
+# run-times), the ldconfig trigger, a shlibs file.
 function(expect_runtime deb package library)
   expect_control(${deb}
     Package "${package}" Version "${version_re}" Architecture "${arch}" Section libs
     Depends "(.*, )?libc6 \\(>= [0-9.]+\\)(, .*)?"
     Depends "(.*, )?libstdc\\+\\+6 \\(>= [0-9.]+\\)(, .*)?")
-  expect_contents(${deb} "${lib}/${library}.so.${major} -> ${library}.so.${VERSION}" "${lib}/${library}.so.${VERSION}")
+  set(doc usr/share/doc/${package})
+  expect_contents(${deb} "${lib}/${library}.so.${major} -> ${library}.so.${VERSION}" "${lib}/${library}.so.${VERSION}"
+    ${doc}/copyright ${doc}/changelog.Debian.gz)
+  run(${DPKG_DEB} -I ${deb} triggers)
+  if(NOT output STREQUAL "activate-noawait ldconfig\n")
+    message(FATAL_ERROR "triggers of ${deb}: ${output}")
+  endif()
   run(${DPKG_DEB} -I ${deb} shlibs)
   if(NOT output MATCHES "^${library} ${major} ${package} \\(>= ${version_re}\\)")
     message(FATAL_ERROR "shlibs of ${deb}: ${output}")
@@ -102,7 +111,8 @@ expect_contents(${development}
   ${lib}/cmake/Velkora/VelkoraConfig.cmake
   ${lib}/cmake/Velkora/VelkoraConfigVersion.cmake
   ${lib}/cmake/Velkora/VelkoraTargets.cmake
-  ${lib}/cmake/Velkora/VelkoraTargets-relwithdebinfo.cmake)
+  ${lib}/cmake/Velkora/VelkoraTargets-relwithdebinfo.cmake
+  usr/share/doc/libvelkora-dev/copyright usr/share/doc/libvelkora-dev/changelog.Debian.gz)
 
 expect_runtime(${c_runtime} libvelkora-c${major} libvelkora_c)
 expect_control(${c_development}
@@ -116,7 +126,20 @@ expect_contents(${c_development}
   ${lib}/cmake/Velkora/VelkoraCTargets.cmake
   ${lib}/cmake/Velkora/VelkoraCTargets-relwithdebinfo.cmake
   ${share}/LINKING-C.txt ${share}/bindings/VelkoraC.cs ${share}/bindings/velkora_c.bas
-  ${share}/bindings/velkora_c.pas ${share}/bindings/velkora_c.rs)
+  ${share}/bindings/velkora_c.pas ${share}/bindings/velkora_c.rs
+  usr/share/doc/libvelkora-c-dev/copyright usr/share/doc/libvelkora-c-dev/changelog.Debian.gz)
+
+# What Debian's own checker says: no error (its warnings are in the output).
+if(LINTIAN)
+  execute_process(COMMAND ${LINTIAN} ${runtime} ${development} ${c_runtime} ${c_development}
+                  OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  message(STATUS "lintian:\n${out}")
+  if(out MATCHES "(^|\n)E: ")
+    message(FATAL_ERROR "lintian finds errors in the packages:\n${out}${err}")
+  endif()
+else()
+  message(STATUS "lintian is not installed: the packages were not checked by it")
+endif()
 
 # All four unpacked into one root, used as an installed system would be.
 set(root ${WORK_ROOT}/root)
