@@ -34,6 +34,12 @@ set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 # Binaries as Debian ships them: stripped of their debugging information.
 set(CPACK_STRIP_FILES ON)
 
+# What every package's description says first, then what the package holds.
+set(velkora_deb_about "Velkora is a small C++17 library of dense matrices of doubles: sums,
+products, transposes, determinants, ranks, linear systems solved by
+Gaussian elimination, and least-squares polynomial fits, every result
+computed in one fixed order of double operations.")
+
 set(VELKORA_DEB_RUNTIME libvelkora-d${PROJECT_VERSION_MAJOR})
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME ${VELKORA_DEB_RUNTIME})
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_SHLIBDEPS ON)
@@ -44,10 +50,7 @@ set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_CONTROL_EXTRA ${PROJECT_SOURCE_DIR}/cmake/debian/triggers)
 set(CPACK_COMPONENT_RUNTIME_DESCRIPTION
-    "Velkora is a small C++17 library of dense matrices of doubles: sums,
-products, transposes, determinants, ranks, linear systems solved by
-Gaussian elimination, and least-squares polynomial fits, every result
-computed in one fixed order of double operations.
+    "${velkora_deb_about}
 This package holds the shared library.")
 
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME libvelkora-dev)
@@ -55,10 +58,7 @@ set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS
     "${VELKORA_DEB_RUNTIME} (= ${PROJECT_VERSION}-${CPACK_DEBIAN_PACKAGE_RELEASE})")
 set(CPACK_COMPONENT_DEVELOPMENT_DESCRIPTION
-    "Velkora is a small C++17 library of dense matrices of doubles: sums,
-products, transposes, determinants, ranks, linear systems solved by
-Gaussian elimination, and least-squares polynomial fits, every result
-computed in one fixed order of double operations.
+    "${velkora_deb_about}
 This package holds the headers, the CMake package and the pkg-config file.")
 
 set(VELKORA_DEB_C_RUNTIME libvelkora-c${PROJECT_VERSION_MAJOR})
@@ -66,10 +66,7 @@ set(CPACK_DEBIAN_CRUNTIME_PACKAGE_NAME ${VELKORA_DEB_C_RUNTIME})
 set(CPACK_DEBIAN_CRUNTIME_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_CRUNTIME_PACKAGE_CONTROL_EXTRA ${PROJECT_SOURCE_DIR}/cmake/debian/triggers)
 set(CPACK_COMPONENT_CRUNTIME_DESCRIPTION
-    "Velkora is a small C++17 library of dense matrices of doubles: sums,
-products, transposes, determinants, ranks, linear systems solved by
-Gaussian elimination, and least-squares polynomial fits, every result
-computed in one fixed order of double operations.
+    "${velkora_deb_about}
 This package holds velkora_c, the C interface module, for C, C#, Python,
 Delphi and Rust programs.")
 set(CPACK_DEBIAN_CDEVELOPMENT_PACKAGE_NAME libvelkora-c-dev)
@@ -77,10 +74,7 @@ set(CPACK_DEBIAN_CDEVELOPMENT_PACKAGE_SECTION libdevel)
 set(CPACK_DEBIAN_CDEVELOPMENT_PACKAGE_DEPENDS
     "${VELKORA_DEB_C_RUNTIME} (= ${PROJECT_VERSION}-${CPACK_DEBIAN_PACKAGE_RELEASE}), libvelkora-dev (= ${PROJECT_VERSION}-${CPACK_DEBIAN_PACKAGE_RELEASE})")
 set(CPACK_COMPONENT_CDEVELOPMENT_DESCRIPTION
-    "Velkora is a small C++17 library of dense matrices of doubles: sums,
-products, transposes, determinants, ranks, linear systems solved by
-Gaussian elimination, and least-squares polynomial fits, every result
-computed in one fixed order of double operations.
+    "${velkora_deb_about}
 This package holds the C interface's header, its CMake target and
 pkg-config file, and the declarations for C#, VBA, Delphi and Rust.")
 
