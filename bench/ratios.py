@@ -35,13 +35,19 @@ def table(times):
     return rows
 
 
+def ratio(r):
+    """Two decimals, or three significant digits below 0.1 (the fit's
+    ratios to numpy are near 0.01)."""
+    return f"{r:.2f}" if r >= 0.1 else f"{r:.3g}"
+
+
 def cell(ratios):
     if not ratios:
         return ""
-    middle = f"{statistics.median(ratios):.2f}"
+    middle = ratio(statistics.median(ratios))
     if len(ratios) == 1:
         return middle
-    return f"{middle} ({min(ratios):.2f}–{max(ratios):.2f})"
+    return f"{middle} ({ratio(min(ratios))}–{ratio(max(ratios))})"
 
 
 def main():
