@@ -513,7 +513,8 @@ TEST_F(Layer, AllocationFailureIsABadAllocAndLeavesNothingAllocated) {
         {"det(a * b - d)", [&] { (void)velkora::det(a * b - d); }, 3 * 4},
         {"solve(a * b + d, v)", [&] { (void)velkora::solve(a * b + d, {1, 2, 3}); }, 0},
         {"rank(a.transpose() * a)", [&] { (void)velkora::rank(a.transpose() * a); }, 0},
-        {"polyfit(x, y, 3)(0.5)", [&] { (void)velkora::polyfit(x, y, 3).value()(0.5); }, 0},
+        // A small fit's working block is on the stack: the solver's slots alone.
+        {"polyfit(x, y, 3)(0.5)", [&] { (void)velkora::polyfit(x, y, 3).value()(0.5); }, 1},
         // The list copies a, b and c, the vector copies the list, erasing
         // moves, and kept is one more copy of c.
         {"copies in a vector", [&] {
