@@ -3,11 +3,18 @@
 #                    depending on what dpkg-shlibdeps finds it links
 #   libvelkora-dev   the header, the link-time name libVelkora_d.so, the CMake
 #                    package and velkora.pc, depending on the exact runtime
+# Each carries what Debian asks of every package in /usr/share/doc/<package>:
+# the machine-readable copyright file (the licence) and the Debian changelog;
+# the library is stripped, and the runtime activates the ldconfig trigger.
 # Configure with -DCMAKE_INSTALL_PREFIX=/usr, so that the library goes to the
 # multiarch folder (lib/<triplet>) as Debian's own libraries do.
 set(CPACK_PACKAGE_NAME velkora)
-set(CPACK_PACKAGE_VENDOR "Velkora developers")
-set(CPACK_PACKAGE_CONTACT "Velkora developers <velkora@localhost>")
+set(CPACK_PACKAGE_VENDOR "The Velkora developers")
+# The Maintainer field: the project, at its developers' address. Whoever
+# builds packages of their own for a distribution puts their name here.
+set(VELKORA_PACKAGE_CONTACT "The Velkora developers <developers@velkora.org>"
+    CACHE STRING "The Maintainer field of the Debian packages")
+set(CPACK_PACKAGE_CONTACT "${VELKORA_PACKAGE_CONTACT}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_COMPONENTS_ALL Runtime Development)
@@ -16,21 +23,52 @@ set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION libs)
 set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
+# Binaries as Debian ships them: stripped of their debugging information.
+set(CPACK_STRIP_FILES ON)
 
 set(VELKORA_DEB_RUNTIME libvelkora-d${PROJECT_VERSION_MAJOR})
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME ${VELKORA_DEB_RUNTIME})
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_SHLIBDEPS ON)
 # A shlibs file and the ldconfig trigger, as for every Debian library.
+# (CPack also writes a postinst and a postrm that run ldconfig, for every
+# library below /usr/lib; the trigger makes them redundant, not wrong.)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_CONTROL_EXTRA ${PROJECT_SOURCE_DIR}/cmake/debian/triggers)
 set(CPACK_COMPONENT_RUNTIME_DESCRIPTION
-    "Dense matrices of doubles, Gaussian elimination and polynomial fits: shared library")
+    "Velkora is a small C++17 library of dense matrices of doubles: sums,
+products, transposes, determinants, ranks, linear systems solved by
+Gaussian elimination, and least-squares polynomial fits, every result
+computed in one fixed order of double operations.
+This package holds the shared library.")
 
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME libvelkora-dev)
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS
     "${VELKORA_DEB_RUNTIME} (= ${PROJECT_VERSION}-${CPACK_DEBIAN_PACKAGE_RELEASE})")
 set(CPACK_COMPONENT_DEVELOPMENT_DESCRIPTION
-    "Dense matrices of doubles, Gaussian elimination and polynomial fits: header, CMake package, pkg-config file")
+    "Velkora is a small C++17 library of dense matrices of doubles: sums,
+products, transposes, determinants, ranks, linear systems solved by
+Gaussian elimination, and least-squares polynomial fits, every result
+computed in one fixed order of double operations.
+This package holds the headers, the CMake package and the pkg-config file.")
+
+# The copyright file and the changelog of each package. Only a component's
+# own installation (cpack's) installs them: an installation of the whole
+# project puts the licence in its documentation folder instead.
+set(debian_changelog ${PROJECT_BINARY_DIR}/debian/changelog.Debian.gz)
+file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/debian)
+execute_process(COMMAND gzip -9nc ${PROJECT_SOURCE_DIR}/cmake/debian/changelog
+                OUTPUT_FILE ${debian_changelog} RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "gzip could not compress the Debian changelog")
+endif()
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/debian/changelog)
+foreach(component IN ITEMS Runtime Development)
+  string(TOUPPER ${component} upper)
+  install(FILES ${PROJECT_SOURCE_DIR}/cmake/debian/copyright ${debian_changelog}
+          DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${CPACK_DEBIAN_${upper}_PACKAGE_NAME}
+          COMPONENT ${component} EXCLUDE_FROM_ALL)
+endforeach()
 
 include(CPack)

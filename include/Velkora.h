@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// Copyright (c) 2026 the Velkora developers
+//
 // Velkora: dense matrices of doubles, Gaussian elimination and polynomial fits.
 //
 // One class, CMatrix, and three free functions. Every result is computed in a

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// Copyright (c) 2026 the Velkora developers
+//
 // Velkora for new C++ code: matrices with value semantics over the same module.
 //
 //     #include <velkora/matrix.hpp>

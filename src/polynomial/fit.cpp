@@ -71,39 +71,40 @@ void Powers(const double* x, const double* y, int k0, int count, int m, double* 
 }  // namespace
 
 double* Mnkm(int n, int m, double** const points, double* coefficients) {
-    const velkora::FpGuard guard;
-    const double* y = points[0];
-    const double* x = points[1];
-    const int size = m + 1;
-    const int chunk = n < kPointsPerChunk ? n : kPointsPerChunk;
-    // A chunk's row k holds the powers of x_k, then y_k, then zeros up to a
-    // whole number of vectors. One product of the chunk's transpose with the
-    // chunk then continues both sums at once: column j < size of the product
-    // is row j of P^T P, column size is P^T y, and the zero columns keep the
-    // kernel in whole vectors. P^T P is symmetric, and its mirrored elements
-    // are the same products added in the same order, so only its upper half
-    // is accumulated and the lower half copied from it.
-    const velkora::kernels::Set& kernels = velkora::kernels::Best();
-    const int width = (size + 1 + kernels.width - 1) / kernels.width * kernels.width;
+    return velkora::InStandardState([&]() -> double* {
+        const double* y = points[0];
+        const double* x = points[1];
+        const int size = m + 1;
+        const int chunk = n < kPointsPerChunk ? n : kPointsPerChunk;
+        // A chunk's row k holds the powers of x_k, then y_k, then zeros up to a
+        // whole number of vectors. One product of the chunk's transpose with the
+        // chunk then continues both sums at once: column j < size of the product
+        // is row j of P^T P, column size is P^T y, and the zero columns keep the
+        // kernel in whole vectors. P^T P is symmetric, and its mirrored elements
+        // are the same products added in the same order, so only its upper half
+        // is accumulated and the lower half copied from it.
+        const velkora::kernels::Set& kernels = velkora::kernels::Best();
+        const int width = (size + 1 + kernels.width - 1) / kernels.width * kernels.width;
 
-    CMatrix normal(width, size, true);  // P^T P | P^T y | zeros
-    CMatrix rhs(1, size, true);
-    CMatrix powers(width, chunk, true);
-    Clear(normal);
-    Clear(powers);
+        CMatrix normal(width, size, true);  // P^T P | P^T y | zeros
+        CMatrix rhs(1, size, true);
+        CMatrix powers(width, chunk, true);
+        Clear(normal);
+        Clear(powers);
 
-    for (int k0 = 0; k0 < n; k0 += chunk) {
-        const int count = n - k0 < chunk ? n - k0 : chunk;
-        Powers(x, y, k0, count, m, powers.m_pData);
-        kernels.accumulateUpper(powers.m_pData, normal.m_pData, size, count, width);
-    }
+        for (int k0 = 0; k0 < n; k0 += chunk) {
+            const int count = n - k0 < chunk ? n - k0 : chunk;
+            Powers(x, y, k0, count, m, powers.m_pData);
+            kernels.accumulateUpper(powers.m_pData, normal.m_pData, size, count, width);
+        }
 
-    double** a = normal.m_pData;
-    for (int i = 0; i < size; ++i) {
-        for (int j = 0; j < i; ++j) a[i][j] = a[j][i];
-        rhs.m_pData[i][0] = a[i][size];
-    }
-    // The solver sees the square normal matrix, its first size columns.
-    // Both inputs have been read in full: coefficients may alias them.
-    return velkora::SolveInPlace(normal.m_pData, size, rhs.m_pData, coefficients);
+        double** a = normal.m_pData;
+        for (int i = 0; i < size; ++i) {
+            for (int j = 0; j < i; ++j) a[i][j] = a[j][i];
+            rhs.m_pData[i][0] = a[i][size];
+        }
+        // The solver sees the square normal matrix, its first size columns.
+        // Both inputs have been read in full: coefficients may alias them.
+        return velkora::SolveInPlace(normal.m_pData, size, rhs.m_pData, coefficients);
+    });
 }

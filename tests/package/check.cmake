@@ -1,10 +1,12 @@
 # The library as Debian installs it. Configures and builds Velkora for the
 # prefix /usr, whose library folder is the multiarch lib/<triplet>; installs
 # it with DESTDIR into a scratch root and builds the consumer against that;
-# then makes the Debian packages with cpack, checks their metadata, unpacks
-# both into a second scratch root and builds the consumer against them. Run as
+# then makes the Debian packages with cpack, checks their metadata and
+# contents, has lintian find no error in them (when it is installed),
+# unpacks both into a second scratch root and builds the consumer against
+# them. Run as
 #   cmake -DSOURCE_DIR=... -DWORK=... -DCXX=... -DPKG_CONFIG=... -DCPACK=...
-#         -DDPKG_DEB=... -DVERSION=... -P check.cmake
+#         -DDPKG_DEB=... -DVERSION=... [-DLINTIAN=lintian] -P check.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/../consumer/consume.cmake)
 file(REMOVE_RECURSE ${WORK})
 set(build ${WORK}/build)
@@ -79,8 +81,14 @@ expect_control(${runtime}
   Section libs
   Depends "(.*, )?libc6 \\(>= [0-9.]+\\)(, .*)?"
   Depends "(.*, )?libstdc\\+\\+6 \\(>= [0-9.]+\\)(, .*)?")
+set(runtime_doc usr/share/doc/libvelkora-d${major})
 expect_contents(${runtime}
-  "${lib}/libVelkora_d.so.${major} -> libVelkora_d.so.${VERSION}" "${lib}/libVelkora_d.so.${VERSION}")
+  "${lib}/libVelkora_d.so.${major} -> libVelkora_d.so.${VERSION}" "${lib}/libVelkora_d.so.${VERSION}"
+  ${runtime_doc}/copyright ${runtime_doc}/changelog.Debian.gz)
+run(${DPKG_DEB} -I ${runtime} triggers)
+if(NOT output STREQUAL "activate-noawait ldconfig\n")
+  message(FATAL_ERROR "triggers of ${runtime}: ${output}")
+endif()
 run(${DPKG_DEB} -I ${runtime} shlibs)
 if(NOT output MATCHES "^libVelkora_d ${major} libvelkora-d${major} \\(>= ${version_re}\\)")
   message(FATAL_ERROR "shlibs of ${runtime}: ${output}")
@@ -97,7 +105,20 @@ expect_contents(${development}
   ${lib}/cmake/Velkora/VelkoraConfig.cmake
   ${lib}/cmake/Velkora/VelkoraConfigVersion.cmake
   ${lib}/cmake/Velkora/VelkoraTargets.cmake
-  ${lib}/cmake/Velkora/VelkoraTargets-relwithdebinfo.cmake)
+  ${lib}/cmake/Velkora/VelkoraTargets-relwithdebinfo.cmake
+  usr/share/doc/libvelkora-dev/copyright usr/share/doc/libvelkora-dev/changelog.Debian.gz)
+
+# What Debian's own checker says: no error (its warnings are in the output).
+if(LINTIAN)
+  execute_process(COMMAND ${LINTIAN} ${runtime} ${development}
+                  OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  message(STATUS "lintian:\n${out}")
+  if(out MATCHES "(^|\n)E: ")
+    message(FATAL_ERROR "lintian finds errors in the packages:\n${out}${err}")
+  endif()
+else()
+  message(STATUS "lintian is not installed: the packages were not checked by it")
+endif()
 
 # Both unpacked into one root, used as an installed system would be.
 set(root ${WORK_ROOT}/root)
