@@ -33,7 +33,11 @@
 #ifndef VELKORA_H
 #define VELKORA_H
 
-#if defined(_WIN32)
+#if defined(VELKORA_NO_EXPORTS)
+   // The library built into another module (velkora_c), which exports none
+   // of these names.
+#  define VELKORA_API
+#elif defined(_WIN32)
 #  if defined(VELKORA_BUILDING)
 #    define VELKORA_API __declspec(dllexport)
 #  else

@@ -30,12 +30,17 @@ function(compare_with_file actual file)
   endif()
 endfunction()
 
-# Checks that an installed Windows folder holds what its LINKING.txt lists,
-# and nothing else: every path the list at its top names (a name ending in
-# "/" stands for a folder and everything in it) exists, and every file in the
-# folder is one of them or lies in a listed folder.
+# Checks that an installed Windows folder holds what its notes (LINKING.txt,
+# or the file named after the prefix) list, and nothing else: every path the
+# list at its top names (a name ending in "/" stands for a folder and
+# everything in it) exists, and every file in the folder is one of them or
+# lies in a listed folder.
 function(expect_folder_as_listed prefix)
-  file(READ ${prefix}/LINKING.txt text)
+  set(notes LINKING.txt)
+  if(ARGC GREATER 1)
+    set(notes ${ARGV1})
+  endif()
+  file(READ ${prefix}/${notes} text)
   string(REPLACE ";" "," text "${text}")
   string(REPLACE "\n" ";" lines "${text}")
   set(listed "")
@@ -70,6 +75,6 @@ function(expect_folder_as_listed prefix)
     endif()
   endforeach()
   if(problems)
-    message(FATAL_ERROR "${prefix} and its LINKING.txt disagree:${problems}")
+    message(FATAL_ERROR "${prefix} and its ${notes} disagree:${problems}")
   endif()
 endfunction()
