@@ -136,6 +136,26 @@ TEST_F(Layer, CopiesAreIndependentAndMovesTakeTheStorage) {
     r = b;
     EXPECT_EQ(r, b);
 
+    // Move-assignment too: the target releases what it held and takes the
+    // source's storage without a request; the source is left 0 x 0, not
+    // holding the target's old storage.
+    testheap::Reset();
+    {
+        Matrix target(3, 3);
+        Matrix source = a + b;
+        double** taken = source.core().m_pData;
+        const testheap::Counts before = testheap::Current();
+        target = std::move(source);
+        EXPECT_EQ(target.core().m_pData, taken);
+        EXPECT_EQ(Bits(ReadLayer(target)), Bits(Rows{{1.5, 2}, {nan, 3}}));
+        EXPECT_EQ(testheap::Current().requests, before.requests);
+        EXPECT_EQ(testheap::Current().live, Blocks(target));
+        EXPECT_EQ(source.rows(), 0);
+        EXPECT_EQ(source.cols(), 0);
+        EXPECT_EQ(source.core().m_pData, nullptr);
+    }
+    EXPECT_EQ(testheap::Current().live, 0u);
+
     // std::swap and erasing from a vector, which leaked with CMatrix.
     std::swap(x, y);
     EXPECT_EQ(x(1, 1), -100);

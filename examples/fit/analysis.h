@@ -58,9 +58,4 @@ std::optional<Analysis> Analyse(const std::vector<double>& x, const std::vector<
 // The fitted polynomial at x, from the form that was fitted.
 double FittedAt(const Analysis& analysis, double x);
 
-// Significant digits in which value agrees with reference (0 to 15, the
-// digits a reference printed to 15 places can confirm); against a reference
-// of zero, the decimal places of value that are zero.
-int AgreeingDigits(double value, double reference);
-
 #endif  // VELKORA_EXAMPLES_FIT_ANALYSIS_H

@@ -28,6 +28,11 @@ namespace {
 
 constexpr int kMaxDegree = 100;
 
+// More points than this are refused: Mnkm counts them in an int, and the
+// per-point vectors of the report (abscissas, ordinates, fitted values,
+// residuals) already hold 3.2 GB at this many.
+constexpr size_t kMaxPoints = 100000000;
+
 struct Options {
     int degree = 1;
     std::string svg;
@@ -181,7 +186,9 @@ int Run(const Options& options) {
                     std::to_string(options.degree) + " (it needs at least " +
                     std::to_string(needed) + ")");
     }
-    if (set->x.size() > 100000000) return Fail(source + ": too many points (above 100000000)");
+    if (set->x.size() > kMaxPoints) {
+        return Fail(source + ": too many points (above " + std::to_string(kMaxPoints) + ")");
+    }
 
     const std::optional<Analysis> analysis =
         Analyse(set->x, set->y, options.degree, options.raw, source, error);

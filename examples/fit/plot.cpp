@@ -6,6 +6,7 @@
 #include <limits>
 #include <sstream>
 
+#include "interval.h"
 #include "text.h"
 
 namespace {
@@ -76,14 +77,14 @@ struct Axis {
         // equal (constant ordinates fitted to within an ulp), is padded by a
         // tenth of the magnitude: ticks of one ulp would all read alike.
         const double magnitude = std::max(std::fabs(low), std::fabs(high));
-        if (!(high > low) || high / 2 - low / 2 < magnitude * kTinySpan) {
-            const double middle = low / 2 + high / 2;
+        if (!(high > low) || HalfWidth(low, high) < magnitude * kTinySpan) {
+            const double middle = Middle(low, high);
             const double pad = magnitude == 0 ? 1 : magnitude * 0.1;
             low = std::max(middle - pad, -kLargest);
             high = std::min(middle + pad, kLargest);
         }
         const double span = high - low;
-        double margin = std::isfinite(span) ? span * 0.05 : (high / 2 - low / 2) * 0.1;
+        double margin = std::isfinite(span) ? span * 0.05 : HalfWidth(low, high) * 0.1;
         low = std::max(low - margin, -kLargest);
         high = std::min(high + margin, kLargest);
     }
@@ -91,25 +92,25 @@ struct Axis {
     double FromLow(double v) const {
         const double span = high - low;
         if (std::isfinite(span)) return (v - low) / span;
-        return (v / 2 - low / 2) / (high / 2 - low / 2);
+        return HalfWidth(low, v) / HalfWidth(low, high);
     }
     // Where v lies between high (0) and low (1).
     double FromHigh(double v) const {
         const double span = high - low;
         if (std::isfinite(span)) return (high - v) / span;
-        return (high / 2 - v / 2) / (high / 2 - low / 2);
+        return HalfWidth(v, high) / HalfWidth(low, high);
     }
     // The value i / n of the way from low to high (0 <= i <= n). A span
     // times i that overflows is divided by n first, at half scale.
     double At(int i, int n) const {
         const double scaled = (high - low) * i;
         if (std::isfinite(scaled)) return low + scaled / n;
-        return std::clamp((low / 2 + (high / 2 - low / 2) / n * i) * 2, low, high);
+        return std::clamp((low / 2 + HalfWidth(low, high) / n * i) * 2, low, high);
     }
     // A tick step for the axis, from a span that is finite.
     double Step() const {
         const double span = high - low;
-        return TickStep(std::isfinite(span) ? span : high / 2 - low / 2);
+        return TickStep(std::isfinite(span) ? span : HalfWidth(low, high));
     }
 };
 
@@ -175,7 +176,7 @@ TickLabels LabelsFor(const Axis& axis, double step) {
     labels.digits = TickDigits(axis, step);
     if (labels.digits <= kLabelDigits) return labels;
     const double grain = step * 10;
-    labels.offset = std::nearbyint((axis.low / 2 + axis.high / 2) / grain) * grain;
+    labels.offset = std::nearbyint(Middle(axis.low, axis.high) / grain) * grain;
     const Axis shifted{axis.low - labels.offset, axis.high - labels.offset};
     labels.digits = std::min(TickDigits(shifted, step), kLabelDigits);
     return labels;

@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "certified.h"
 #include "text.h"
 
 namespace {
@@ -56,12 +57,6 @@ std::string JsonString(const std::string& s) {
 
 bool ListsPoints(const DataSet& set, bool listPoints) {
     return listPoints || set.x.size() <= kPointTableLimit;
-}
-
-// The certified values, when the file is a NIST data set fitted at its own
-// degree.
-const Certified* CertifiedFor(const DataSet& set, const Analysis& a) {
-    return set.certified && set.certified->degree == a.degree ? &*set.certified : nullptr;
 }
 
 std::string Condition(double c) {
@@ -160,22 +155,19 @@ void WriteReport(std::FILE* out, const std::string& source, const DataSet& set,
     if (const Certified* c = CertifiedFor(set, a)) {
         std::fprintf(out, "\ncertified values of the NIST data set %s (digits: significant digits "
                      "that agree with the fit)\n", c->dataset.c_str());
+        const Agreement agree = CompareWithCertified(*c, a);
         std::fprintf(out, "%-6s %24s %6s %24s %6s\n", "power", "estimate", "digits",
                      "standard error", "digits");
         for (int j = 0; j <= degree; ++j) {
             const int power = degree - j;
-            const double se = a.standardErrors[j] ? *a.standardErrors[j] : NAN;
             std::fprintf(out, "x^%-4d %24s %6d %24s %6d\n", power,
-                         Format(c->estimates[power]).c_str(),
-                         AgreeingDigits(a.coefficients[j], c->estimates[power]),
-                         Format(c->standardErrors[power]).c_str(),
-                         AgreeingDigits(se, c->standardErrors[power]));
+                         Format(c->estimates[power]).c_str(), agree.estimates[j],
+                         Format(c->standardErrors[power]).c_str(), agree.standardErrors[j]);
         }
         std::fprintf(out, "%-28s %s %6d\n", "residual standard deviation",
-                     Format(c->residualSd).c_str(),
-                     AgreeingDigits(a.residualSd ? *a.residualSd : NAN, c->residualSd));
+                     Format(c->residualSd).c_str(), agree.residualSd);
         std::fprintf(out, "%-28s %s %6d\n", "R-squared", Format(c->rSquared).c_str(),
-                     AgreeingDigits(a.rSquared ? *a.rSquared : NAN, c->rSquared));
+                     agree.rSquared);
     } else if (set.certified) {
         std::fprintf(out, "\nthe certified values of the NIST data set %s are for degree %d, not "
                      "shown at degree %d\n", set.certified->dataset.c_str(),
@@ -235,22 +227,19 @@ void WriteJson(std::FILE* out, const std::string& source, const DataSet& set, co
     if (const Certified* c = CertifiedFor(set, a)) {
         std::fprintf(out, "  \"certified\": {\n    \"dataset\": %s,\n    \"coefficients\": [\n",
                      JsonString(c->dataset).c_str());
+        const Agreement agree = CompareWithCertified(*c, a);
         for (int j = 0; j <= degree; ++j) {
             const int power = degree - j;
-            const double se = a.standardErrors[j] ? *a.standardErrors[j] : NAN;
             std::fprintf(out, "      {\"power\": %d, \"estimate\": %s, \"estimate_digits\": %d, "
                          "\"standard_error\": %s, \"standard_error_digits\": %d}%s\n",
-                         power, JsonNumber(c->estimates[power]).c_str(),
-                         AgreeingDigits(a.coefficients[j], c->estimates[power]),
-                         JsonNumber(c->standardErrors[power]).c_str(),
-                         AgreeingDigits(se, c->standardErrors[power]), j < degree ? "," : "");
+                         power, JsonNumber(c->estimates[power]).c_str(), agree.estimates[j],
+                         JsonNumber(c->standardErrors[power]).c_str(), agree.standardErrors[j],
+                         j < degree ? "," : "");
         }
         std::fprintf(out, "    ],\n    \"residual_sd\": %s,\n    \"residual_sd_digits\": %d,\n"
                      "    \"r_squared\": %s,\n    \"r_squared_digits\": %d\n  },\n",
-                     JsonNumber(c->residualSd).c_str(),
-                     AgreeingDigits(a.residualSd ? *a.residualSd : NAN, c->residualSd),
-                     JsonNumber(c->rSquared).c_str(),
-                     AgreeingDigits(a.rSquared ? *a.rSquared : NAN, c->rSquared));
+                     JsonNumber(c->residualSd).c_str(), agree.residualSd,
+                     JsonNumber(c->rSquared).c_str(), agree.rSquared);
     } else {
         std::fprintf(out, "  \"certified\": null,\n");
     }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "interval.h"
+
 namespace {
 
 // Below this fraction of the half-range the centre is rounded off: its
@@ -17,10 +19,8 @@ double CentredVariable::At(double x) const { return std::ldexp(x - centre, -expo
 
 CentredVariable CentreAndScale(const std::vector<double>& x) {
     const auto [low, high] = std::minmax_element(x.begin(), x.end());
-    // In halves, so that abscissas across the whole range of doubles give a
-    // finite middle and half-range.
-    const double middle = *low / 2 + *high / 2;
-    const double half = *high / 2 - *low / 2;
+    const double middle = Middle(*low, *high);
+    const double half = HalfWidth(*low, *high);
     CentredVariable v;
     if (half > 0) {
         int halfExponent = 0;
