@@ -14,7 +14,7 @@ namespace {
 
 void HornerCall(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
-    std::vector<double> c = bench::Values(1, n + 1, 6, false);
+    std::vector<double> c = bench::Values(1, n + 1, 6);
     double x = 0.5;
     for (auto _ : state) {
         benchmark::DoNotOptimize(x);

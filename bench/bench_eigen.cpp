@@ -1,6 +1,7 @@
 // Every Eigen benchmark, in a translation unit of its own built as Eigen's
 // users build it: -O3 -march=native (AVX2 and FMA on this machine), the
-// compiler's own contraction of multiplies and adds; single-threaded.
+// compiler's own contraction of multiplies and adds; single-threaded; its
+// matrices in its default layout, column-major, with dynamic sizes.
 #include <Eigen/Dense>
 
 #include "eigen_workloads.h"
@@ -9,14 +10,14 @@
 namespace {
 
 using bench::EigenMatrix;
-using bench::RowMajor;
+using bench::Pivots;
 
 // rows x inner times inner x cols, the factors from the two seeds.
 void Multiply(benchmark::State& state, int rows, int inner, int cols, unsigned left, unsigned right) {
-    RowMajor a = EigenMatrix(rows, inner, left);
-    RowMajor b = EigenMatrix(inner, cols, right);
+    const Eigen::MatrixXd a = EigenMatrix(rows, inner, bench::Values(rows, inner, left));
+    const Eigen::MatrixXd b = EigenMatrix(inner, cols, bench::Values(inner, cols, right));
     for (auto _ : state) {
-        RowMajor c(rows, cols);
+        Eigen::MatrixXd c(rows, cols);
         c.noalias() = a * b;
         benchmark::DoNotOptimize(c.data());
     }
@@ -35,35 +36,35 @@ void FitProductEigen(benchmark::State& state) {
 
 void TransposeEigen(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
-    RowMajor a = EigenMatrix(n, n, bench::kTranspose);
+    const Eigen::MatrixXd a = EigenMatrix(n, n, bench::Values(n, n, bench::kTranspose));
     for (auto _ : state) {
-        RowMajor t = a.transpose();
+        Eigen::MatrixXd t = a.transpose();
         benchmark::DoNotOptimize(t.data());
     }
 }
 
-template <unsigned kSeed, bool kDominant>
+template <unsigned kSeed, Pivots kPivots>
 void DetEigen(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
-    RowMajor a = EigenMatrix(n, n, kSeed, kDominant);
-    for (auto _ : state) benchmark::DoNotOptimize(Eigen::PartialPivLU<RowMajor>(a).determinant());
+    const Eigen::MatrixXd a = EigenMatrix(n, n, bench::Square(n, kSeed, kPivots));
+    for (auto _ : state) benchmark::DoNotOptimize(a.determinant());
 }
 
-template <unsigned kSeed, bool kDominant>
+template <unsigned kSeed, Pivots kPivots>
 void GaussEigen(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
-    RowMajor a = EigenMatrix(n, n, kSeed, kDominant);
-    Eigen::VectorXd b = Eigen::Map<const Eigen::VectorXd>(bench::Values(n, 1, bench::kGaussRhs).data(), n);
+    const Eigen::MatrixXd a = EigenMatrix(n, n, bench::Square(n, kSeed, kPivots));
+    const Eigen::VectorXd b = EigenMatrix(n, 1, bench::Values(n, 1, bench::kGaussRhs));
     for (auto _ : state) {
-        Eigen::VectorXd x = Eigen::PartialPivLU<RowMajor>(a).solve(b);
+        Eigen::VectorXd x = a.partialPivLu().solve(b);
         benchmark::DoNotOptimize(x.data());
     }
 }
 
 void RankEigen(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
-    RowMajor a = EigenMatrix(n, n, bench::kRank);
-    for (auto _ : state) benchmark::DoNotOptimize(Eigen::FullPivLU<RowMajor>(a).rank());
+    const Eigen::MatrixXd a = EigenMatrix(n, n, bench::Values(n, n, bench::kRank));
+    for (auto _ : state) benchmark::DoNotOptimize(Eigen::FullPivLU<Eigen::MatrixXd>(a).rank());
 }
 
 }  // namespace
@@ -71,8 +72,8 @@ void RankEigen(benchmark::State& state) {
 BENCHMARK(ProductEigen)->Name("product/eigen")->Apply(bench::ProductOrders);
 BENCHMARK(FitProductEigen)->Name("fit_product/eigen")->Apply(bench::FitProductShapes);
 BENCHMARK(TransposeEigen)->Name("transpose/eigen")->Apply(bench::TransposeOrders);
-BENCHMARK(DetEigen<bench::kDet, true>)->Name("det/eigen")->Apply(bench::EliminationOrders);
-BENCHMARK(DetEigen<bench::kDetMoving, false>)->Name("det_moving/eigen")->Apply(bench::MovingOrders);
-BENCHMARK(GaussEigen<bench::kGauss, true>)->Name("gauss/eigen")->Apply(bench::EliminationOrders);
-BENCHMARK(GaussEigen<bench::kGaussMoving, false>)->Name("gauss_moving/eigen")->Apply(bench::MovingOrders);
+BENCHMARK(DetEigen<bench::kDet, Pivots::kInPlace>)->Name("det_in_place/eigen")->Apply(bench::EliminationOrders);
+BENCHMARK(DetEigen<bench::kDetMoving, Pivots::kMoving>)->Name("det_moving/eigen")->Apply(bench::EliminationOrders);
+BENCHMARK(GaussEigen<bench::kGauss, Pivots::kInPlace>)->Name("gauss_in_place/eigen")->Apply(bench::EliminationOrders);
+BENCHMARK(GaussEigen<bench::kGaussMoving, Pivots::kMoving>)->Name("gauss_moving/eigen")->Apply(bench::EliminationOrders);
 BENCHMARK(RankEigen)->Name("rank/eigen")->Apply(bench::RankOrders);

@@ -1,5 +1,5 @@
 // The benchmark inputs as Eigen matrices: the same values as bench::Values,
-// row-major like Velkora's rows.
+// in Eigen's default layout (column-major), as its users keep them.
 #ifndef VELKORA_BENCH_EIGEN_WORKLOADS_H
 #define VELKORA_BENCH_EIGEN_WORKLOADS_H
 
@@ -11,8 +11,8 @@ namespace bench {
 
 using RowMajor = Eigen::Matrix<double, Eigen::Dynamic, Eigen::Dynamic, Eigen::RowMajor>;
 
-inline RowMajor EigenMatrix(int rows, int cols, unsigned seed, bool dominant = true) {
-    const std::vector<double> v = Values(rows, cols, seed, dominant);
+// rows x cols row-major values into Eigen's default matrix.
+inline Eigen::MatrixXd EigenMatrix(int rows, int cols, const std::vector<double>& v) {
     return Eigen::Map<const RowMajor>(v.data(), rows, cols);
 }
 

@@ -17,12 +17,10 @@ inline void FitProductShapes(benchmark::internal::Benchmark* b) {
 inline void TransposeOrders(benchmark::internal::Benchmark* b) {
     for (int n : {64, 128, 256, 512, 1024}) b->Arg(n);
 }
-// Det and Gauss, with pivots in place (a dominant diagonal) and moving.
+// Det and Gauss, with pivots in place (bench::PivotsInPlace) and moving
+// (bench::Values).
 inline void EliminationOrders(benchmark::internal::Benchmark* b) {
     for (int n : {4, 8, 16, 64, 256, 512, 1024}) b->Arg(n);
-}
-inline void MovingOrders(benchmark::internal::Benchmark* b) {
-    for (int n : {8, 64, 256, 512, 1024}) b->Arg(n);
 }
 inline void RankOrders(benchmark::internal::Benchmark* b) {
     for (int n : {16, 64, 256}) b->Arg(n);

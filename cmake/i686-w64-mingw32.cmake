@@ -1,20 +1,6 @@
 # Cross build of the 32-bit Windows module with Debian's MinGW-w64 compiler
-# (package g++-mingw-w64-i686). The posix thread model gives std::mutex and
-# std::thread; tests run under wine.
-set(CMAKE_SYSTEM_NAME Windows)
+# (package g++-mingw-w64-i686): DWARF-2 exceptions, posix threads. Tests run
+# under wine.
 set(CMAKE_SYSTEM_PROCESSOR x86)
-
-set(CMAKE_C_COMPILER i686-w64-mingw32-gcc-posix)
-set(CMAKE_CXX_COMPILER i686-w64-mingw32-g++-posix)
-set(CMAKE_RC_COMPILER i686-w64-mingw32-windres)
-
-list(APPEND CMAKE_FIND_ROOT_PATH /usr/i686-w64-mingw32)
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-
-find_program(VELKORA_WINE wine)
-if(VELKORA_WINE)
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${VELKORA_WINE})
-endif()
+set(triple i686-w64-mingw32)
+include(${CMAKE_CURRENT_LIST_DIR}/mingw-w64-toolchain.cmake)

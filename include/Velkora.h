@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// Copyright (c) 2026 the Velkora developers
+//
 // Velkora: dense matrices of doubles, Gaussian elimination and polynomial fits.
 //
 // One class, CMatrix, and three free functions. Every result is computed in a
@@ -30,7 +33,11 @@
 #ifndef VELKORA_H
 #define VELKORA_H
 
-#if defined(_WIN32)
+#if defined(VELKORA_NO_EXPORTS)
+   // The library built into another module (velkora_c), which exports none
+   // of these names.
+#  define VELKORA_API
+#elif defined(_WIN32)
 #  if defined(VELKORA_BUILDING)
 #    define VELKORA_API __declspec(dllexport)
 #  else

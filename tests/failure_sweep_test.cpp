@@ -88,7 +88,7 @@ const Operation kOperations[] = {
     {"fit", [](Operands& o, Shape s) {
          double* points[2] = {o.y.data(), o.x.data()};
          Mnkm(s.rows + 1, s.rows < s.cols ? s.rows : s.cols, points, o.out.data());
-     }},
+     }, true},
 };
 
 TEST_F(FailureSweep, EveryOperationFailsCleanlyAtEveryAllocation) {

@@ -18,6 +18,7 @@
 #include "Velkora.h"
 #include "golden/caller_states.h"
 #include "golden/computations.h"
+#include "support/process_memory.h"
 #include "velkora/matrix.hpp"
 
 namespace {
@@ -176,14 +177,15 @@ TEST(Module, TheCallersFloatingPointStateChangesNoBitAndIsGivenBack) {
         const Control afterResults = velkora::fp::Read() & velkora::fp::kControlBits;
         const std::vector<std::string> edgeResults = EdgeCases().lines;
         const Control afterEdges = velkora::fp::Read() & velkora::fp::kControlBits;
-        const bool threw = golden::FailuresThrownInsideComputingEntryPoints();
+        const char* leftInAnotherState = golden::FailureLeftInAnotherState();
         const Control afterFailures = velkora::fp::Read() & velkora::fp::kControlBits;
         velkora::fp::Write(standard);
 
         EXPECT_EQ(afterResults, caller);
         EXPECT_EQ(afterEdges, caller);
         EXPECT_EQ(afterFailures, caller);
-        EXPECT_TRUE(threw);
+        EXPECT_EQ(leftInAnotherState, nullptr)
+            << leftInAnotherState << " did not throw the failure in the caller's state";
         ExpectLines(results, golden);
         ExpectLines(edgeResults, edges);
     }
@@ -216,6 +218,28 @@ TEST(Module, AllocationFailureReachesTheCaller) {
         EXPECT_EQ(text, first);
     }
 }
+
+#if defined(_WIN64)
+TEST(Module, A64BitProcessIsRefusedWhatTheSystemCannotCommit) {
+    // The 32-bit failure sizes fit in a 64-bit process: these do not fit
+    // what the system can commit, and are refused before anything is.
+    using namespace process_memory;
+    struct Case { const char* label; int cols, rows; };
+    std::vector<Case> cases = {{"8 PiB, beyond the address space", kBeyondAddressSpaceCols, kBeyondAddressSpaceRows}};
+    if (CommitLimit() < kBeyondCommitBytes) {
+        cases.push_back({"2 x INT_MAX, 80 GiB, above the commit limit", kBeyondCommitCols, kBeyondCommitRows});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const unsigned long long before = Committed();
+        ASSERT_NE(before, 0u);
+        const char* text = golden::ThrownText(c.cols, c.rows);
+        ASSERT_NE(text, nullptr);
+        EXPECT_STREQ(text, "There is no memory !!!");
+        EXPECT_LT(Committed(), before + (1u << 20)) << "memory was committed before the refusal";
+    }
+}
+#endif
 
 TEST(Module, TheMatrixLayersAllocationFailureIsABadAlloc) {
     if (sizeof(void*) != 4) {

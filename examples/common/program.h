@@ -19,8 +19,11 @@ bool OpenInput(const std::string& path, std::ifstream& file, std::string& error)
 // reason", when any write to it or the flush or the close failed.
 bool FinishOutput(std::FILE* stream, const std::string& name, std::string& error);
 
-// Writes contents to the file path (replacing it) and closes it, checked as
-// FinishOutput does.
+// Writes contents to the file path, replacing it, checked as FinishOutput
+// does: through a temporary file beside it that is renamed over it at the
+// end, so that a failed write (a full disk, a file size limit) leaves the old
+// file or none, never a cut one. A path that exists and is no regular file
+// (a device, a pipe) is written directly.
 bool WriteWholeFile(const std::string& path, const std::string& contents, std::string& error);
 
 // Prints "program: message" on standard error; returns status, the exit

@@ -6,7 +6,8 @@
 #include <limits>
 #include <sstream>
 
-#include "Velkora.h"
+#include "interval.h"
+#include "text.h"
 
 namespace {
 
@@ -19,30 +20,17 @@ constexpr double kCell = 2;        // side of a pixel cell for large data, in px
 constexpr int kShades = 4;           // shades of a cell by how many points it holds
 constexpr size_t kTitleChars = 100;  // characters of the title's lines
 constexpr double kLargest = std::numeric_limits<double>::max();
+// Half-spans below this fraction of the values' magnitude are rounding, not
+// data: a fit to constant ordinates spreads them by an ulp or so.
+constexpr double kTinySpan = 1e-10;
+// Tick labels that need more significant digits than this run off the
+// margin; the axis is then labelled as offsets from a round value.
+constexpr int kLabelDigits = 7;
 
 std::string Number(double v, int digits = 6) {
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.*g", digits, v);
     return buffer;
-}
-
-// The length of a well-formed UTF-8 sequence of two to four bytes at s[i]
-// (no overlong form, no surrogate, nothing above U+10FFFF), or 0.
-size_t Utf8Sequence(const std::string& s, size_t i) {
-    const auto at = [&](size_t k) { return k < s.size() ? static_cast<unsigned char>(s[k]) : 0u; };
-    const unsigned lead = at(i);
-    const size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
-    if (length == 0 || lead > 0xF4) return 0;
-    for (size_t k = 1; k < length; ++k) {
-        if ((at(i + k) & 0xC0) != 0x80) return 0;
-    }
-    const unsigned second = at(i + 1);
-    if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second > 0x9F) ||
-        (lead == 0xF0 && second < 0x90) || (lead == 0xF4 && second > 0x8F)) {
-        return 0;
-    }
-    if (lead == 0xEF && second == 0xBF && at(i + 2) >= 0xBE) return 0;  // U+FFFE, U+FFFF
-    return length;
 }
 
 // Text for an SVG element or attribute. A file name may hold anything but
@@ -85,13 +73,18 @@ double TickStep(double span) {
 struct Axis {
     double low, high;
     void Widen() {
-        if (!(high > low)) {
-            double pad = low == 0 ? 1 : std::fabs(low) * 0.1;
-            low = std::max(low - pad, -kLargest);
-            high = std::min(high + pad, kLargest);
+        // A span that is no span, or only the rounding of values that are
+        // equal (constant ordinates fitted to within an ulp), is padded by a
+        // tenth of the magnitude: ticks of one ulp would all read alike.
+        const double magnitude = std::max(std::fabs(low), std::fabs(high));
+        if (!(high > low) || HalfWidth(low, high) < magnitude * kTinySpan) {
+            const double middle = Middle(low, high);
+            const double pad = magnitude == 0 ? 1 : magnitude * 0.1;
+            low = std::max(middle - pad, -kLargest);
+            high = std::min(middle + pad, kLargest);
         }
         const double span = high - low;
-        double margin = std::isfinite(span) ? span * 0.05 : (high / 2 - low / 2) * 0.1;
+        double margin = std::isfinite(span) ? span * 0.05 : HalfWidth(low, high) * 0.1;
         low = std::max(low - margin, -kLargest);
         high = std::min(high + margin, kLargest);
     }
@@ -99,31 +92,32 @@ struct Axis {
     double FromLow(double v) const {
         const double span = high - low;
         if (std::isfinite(span)) return (v - low) / span;
-        return (v / 2 - low / 2) / (high / 2 - low / 2);
+        return HalfWidth(low, v) / HalfWidth(low, high);
     }
     // Where v lies between high (0) and low (1).
     double FromHigh(double v) const {
         const double span = high - low;
         if (std::isfinite(span)) return (high - v) / span;
-        return (high / 2 - v / 2) / (high / 2 - low / 2);
+        return HalfWidth(v, high) / HalfWidth(low, high);
     }
     // The value i / n of the way from low to high (0 <= i <= n). A span
     // times i that overflows is divided by n first, at half scale.
     double At(int i, int n) const {
         const double scaled = (high - low) * i;
         if (std::isfinite(scaled)) return low + scaled / n;
-        return std::clamp((low / 2 + (high / 2 - low / 2) / n * i) * 2, low, high);
+        return std::clamp((low / 2 + HalfWidth(low, high) / n * i) * 2, low, high);
     }
     // A tick step for the axis, from a span that is finite.
     double Step() const {
         const double span = high - low;
-        return TickStep(std::isfinite(span) ? span : high / 2 - low / 2);
+        return TickStep(std::isfinite(span) ? span : HalfWidth(low, high));
     }
 };
 
-Axis Range(const std::vector<double>& a, const std::vector<double>& b = {}) {
+Axis Range(const std::vector<double>& a, const std::vector<double>& b = {},
+           const std::vector<double>& c = {}) {
     Axis axis{a[0], a[0]};
-    for (const auto* values : {&a, &b}) {
+    for (const auto* values : {&a, &b, &c}) {
         for (double v : *values) {
             axis.low = std::min(axis.low, v);
             axis.high = std::max(axis.high, v);
@@ -159,6 +153,35 @@ int TickDigits(const Axis& axis, double step) {
     return static_cast<int>(std::clamp(digits, 1.0, 15.0));
 }
 
+// How an axis's ticks are labelled: value - offset to digits significant
+// digits. The offset is 0 unless the ticks would need more than
+// kLabelDigits digits (1e6 + 0.0005 steps); then it is a round value near
+// the middle, and the axis's name says it ("y - 1000000").
+struct TickLabels {
+    double offset = 0;
+    int digits = 6;
+
+    std::string Label(double v, double step) const {
+        const double shown = v - offset;
+        return Number(std::fabs(shown) < step * 1e-6 ? 0.0 : shown, digits);
+    }
+    std::string Name(const std::string& name) const {
+        if (offset == 0) return name;
+        return name + (offset < 0 ? " + " : " - ") + Number(std::fabs(offset), 15);
+    }
+};
+
+TickLabels LabelsFor(const Axis& axis, double step) {
+    TickLabels labels;
+    labels.digits = TickDigits(axis, step);
+    if (labels.digits <= kLabelDigits) return labels;
+    const double grain = step * 10;
+    labels.offset = std::nearbyint(Middle(axis.low, axis.high) / grain) * grain;
+    const Axis shifted{axis.low - labels.offset, axis.high - labels.offset};
+    labels.digits = std::min(TickDigits(shifted, step), kLabelDigits);
+    return labels;
+}
+
 // One panel of the picture: a frame at (left, top) of the plot width and the
 // given height, with its own vertical axis.
 struct Panel {
@@ -174,22 +197,22 @@ struct Panel {
             << "<rect x=\"" << kLeft << "\" y=\"" << top << "\" width=\"" << plotW
             << "\" height=\"" << height << "\" fill=\"none\" stroke=\"black\"/>\n";
         const double xStep = ax.Step(), yStep = ay.Step();
-        const int xDigits = TickDigits(ax, xStep), yDigits = TickDigits(ay, yStep);
+        const TickLabels xLabels = LabelsFor(ax, xStep), yLabels = LabelsFor(ay, yStep);
         for (double v : Ticks(ax, xStep)) {
             out << "<line x1=\"" << X(v) << "\" y1=\"" << top + height << "\" x2=\"" << X(v)
                 << "\" y2=\"" << top + height + 6 << "\" stroke=\"black\"/>"
                 << "<text x=\"" << X(v) << "\" y=\"" << top + height + 20
-                << "\" text-anchor=\"middle\">" << Number(v, xDigits) << "</text>\n";
+                << "\" text-anchor=\"middle\">" << xLabels.Label(v, xStep) << "</text>\n";
         }
         for (double v : Ticks(ay, yStep)) {
             out << "<line x1=\"" << kLeft - 6 << "\" y1=\"" << Y(v) << "\" x2=\"" << kLeft
                 << "\" y2=\"" << Y(v) << "\" stroke=\"black\"/>"
                 << "<text x=\"" << kLeft - 9 << "\" y=\"" << Y(v) + 4
-                << "\" text-anchor=\"end\">" << Number(v, yDigits) << "</text>\n";
+                << "\" text-anchor=\"end\">" << yLabels.Label(v, yStep) << "</text>\n";
         }
         const double middle = top + height / 2;
         out << "<text x=\"22\" y=\"" << middle << "\" text-anchor=\"middle\" transform=\"rotate(-90 22 "
-            << middle << ")\">" << Escape(yLabel) << "</text>\n";
+            << middle << ")\">" << Escape(yLabels.Name(yLabel)) << "</text>\n";
     }
 
     // One mark per point, or for many points the cells of kCell px they
@@ -284,7 +307,20 @@ std::string PlotSvg(const std::vector<double>& x, const std::vector<double>& y,
     const double residualTop = fitTop + kFitHeight + kGap;
     const double height = residualTop + kResidualHeight + kBottom;
 
-    Panel fit{Range(x), Range(y, analysis.fitted), fitTop, kFitHeight};
+    // The curve's samples across the frame; those between the first and the
+    // last abscissa count in the vertical range, so that the curve's swings
+    // between the points are not clipped (beyond them it may run off).
+    const Axis xAxis = Range(x);
+    const auto [xLow, xHigh] = std::minmax_element(x.begin(), x.end());
+    std::vector<double> sampleX, sampleY, between;
+    for (int i = 0; i <= kCurveSamples; ++i) {
+        const double cx = xAxis.At(i, kCurveSamples);
+        const double cy = FittedAt(analysis, cx);
+        sampleX.push_back(cx);
+        sampleY.push_back(cy);
+        if (cx >= *xLow && cx <= *xHigh && std::isfinite(cy)) between.push_back(cy);
+    }
+    Panel fit{xAxis, Range(y, analysis.fitted, between), fitTop, kFitHeight};
     Panel residual{fit.ax, Range(analysis.residuals, {0.0}), residualTop, kResidualHeight};
 
     std::ostringstream out;
@@ -302,7 +338,7 @@ std::string PlotSvg(const std::vector<double>& x, const std::vector<double>& y,
 
     // The legend, one row between the title and the frame, clear of the data.
     const std::string shown =
-        std::to_string(x.size()) + " measured points" +
+        Counted(x.size(), "measured point", "measured points") +
         (x.size() > kPointMarkLimit ? " in 2 px cells, darker = more"
                                     : "");
     // Where the curve's entry starts: after the points' text, at about 6.5 px
@@ -323,15 +359,11 @@ std::string PlotSvg(const std::vector<double>& x, const std::vector<double>& y,
     out << "<g clip-path=\"url(#fit-area)\">\n";
     fit.Points(out, x, y, "#d62728");
     out << "<polyline fill=\"none\" stroke=\"#1f77b4\" stroke-width=\"2\" points=\"";
-    const int degree = analysis.degree;
-    std::vector<double> coefficients = analysis.coefficients;
-    for (int i = 0; i <= kCurveSamples; ++i) {
-        const double cx = fit.ax.At(i, kCurveSamples);
-        const double cy = Gorner(coefficients.data(), cx, degree);
+    for (size_t i = 0; i < sampleX.size(); ++i) {
         // Far outside the frame the curve is clipped anyway; keeping its
         // coordinates bounded keeps them printable.
-        if (std::isfinite(cy)) {
-            out << fit.X(cx) << "," << std::clamp(fit.Y(cy), -1e6, 1e6) << " ";
+        if (std::isfinite(sampleY[i])) {
+            out << fit.X(sampleX[i]) << "," << std::clamp(fit.Y(sampleY[i]), -1e6, 1e6) << " ";
         }
     }
     out << "\"/>\n</g>\n";
@@ -345,7 +377,8 @@ std::string PlotSvg(const std::vector<double>& x, const std::vector<double>& y,
     residual.Points(out, x, analysis.residuals, "#2ca02c");
     out << "</g>\n</g>\n"
         << "<text x=\"" << kLeft + residual.plotW / 2 << "\" y=\"" << height - 18
-        << "\" text-anchor=\"middle\">x</text>\n"
+        << "\" text-anchor=\"middle\">" << Escape(LabelsFor(fit.ax, fit.ax.Step()).Name("x"))
+        << "</text>\n"
         << "</svg>\n";
     return out.str();
 }

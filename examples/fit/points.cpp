@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "number.h"
+#include "text.h"
 
 namespace {
 
@@ -75,6 +76,7 @@ std::optional<DataSet> ReadPoints(std::istream& in, const std::string& source,
     Header header;
     std::string line;
     for (int number = 1; std::getline(in, line); ++number) {
+        if (number == 1) DropByteOrderMark(line);
         size_t hash = line.find('#');
         if (hash != std::string::npos) {
             // Only whole-line comments before the first point make the header.
@@ -99,7 +101,7 @@ std::optional<DataSet> ReadPoints(std::istream& in, const std::string& source,
         }
         if (!ok) {
             error = source + ":" + std::to_string(number) +
-                    ": expected two finite numbers \"x y\", got \"" + text + "\"";
+                    ": expected two finite numbers \"x y\", got \"" + Quoted(text) + "\"";
             return std::nullopt;
         }
         set.x.push_back(x);

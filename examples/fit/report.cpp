@@ -4,6 +4,9 @@
 #include <optional>
 #include <vector>
 
+#include "certified.h"
+#include "text.h"
+
 namespace {
 
 std::string Format(double v) {
@@ -24,10 +27,21 @@ std::string JsonNumber(double v) {
 
 std::string JsonNumber(const std::optional<double>& v) { return v ? JsonNumber(*v) : "null"; }
 
+// A JSON string of s. A file name may hold any bytes but JSON text is
+// UTF-8: a byte that is no UTF-8 is shown as '?', as in the plot.
 std::string JsonString(const std::string& s) {
     std::string out = "\"";
-    for (unsigned char c : s) {
-        if (c == '"' || c == '\\') {
+    for (size_t i = 0; i < s.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        if (c >= 0x80) {
+            const size_t length = Utf8Sequence(s, i);
+            if (length == 0) {
+                out += '?';
+            } else {
+                out.append(s, i, length);
+                i += length - 1;
+            }
+        } else if (c == '"' || c == '\\') {
             out += '\\';
             out += static_cast<char>(c);
         } else if (c < 0x20) {
@@ -45,12 +59,6 @@ bool ListsPoints(const DataSet& set, bool listPoints) {
     return listPoints || set.x.size() <= kPointTableLimit;
 }
 
-// The certified values, when the file is a NIST data set fitted at its own
-// degree.
-const Certified* CertifiedFor(const DataSet& set, const Analysis& a) {
-    return set.certified && set.certified->degree == a.degree ? &*set.certified : nullptr;
-}
-
 std::string Condition(double c) {
     if (!std::isfinite(c)) return "infinite";
     char buffer[32];
@@ -64,6 +72,24 @@ std::string DigitsText(int digits) {
     return "about " + std::to_string(digits) + " significant digit" + (digits == 1 ? "" : "s");
 }
 
+// "; the coefficients of x^3 and x^1 are zero within their errors, ...", or
+// "".
+std::string ZeroNote(const Analysis& a) {
+    const std::vector<int>& powers = a.zeroWithinBound;
+    if (powers.empty()) return "";
+    std::string list;
+    for (size_t i = 0; i < powers.size(); ++i) {
+        if (i > 0) list += i + 1 == powers.size() ? " and " : ", ";
+        list += "x^" + std::to_string(powers[i]);
+    }
+    if (powers.size() == 1) {
+        return "; the coefficient of " + list + " is zero within its error, with no digit of "
+               "its own";
+    }
+    return "; the coefficients of " + list + " are zero within their errors, with no digit of "
+           "their own";
+}
+
 }  // namespace
 
 std::string ConditionWarning(const Analysis& a) {
@@ -74,9 +100,13 @@ std::string ConditionWarning(const Analysis& a) {
             : "the normal matrix could not be inverted, so no digit of the coefficients can be "
               "trusted";
     return "warning: the normal equations of degree " + std::to_string(a.degree) +
-           " are badly conditioned (condition number " + Condition(a.condition) + "): " + expect +
-           ", even where the residuals look plausible; centre and scale the abscissas to "
-           "[-1, 1] or lower the degree";
+           (a.centred ? " in t" : "") + " are badly conditioned (condition number " +
+           Condition(a.condition) + "): " + expect +
+           ", even where the residuals look plausible; " +
+           (a.centred ? "the program already fits in the centred and scaled variable t, so only "
+                        "a lower degree helps"
+                      : "leave out --raw, and the program fits in the centred and scaled "
+                        "variable t, or lower the degree");
 }
 
 std::string ConditionNote(const Analysis& a) {
@@ -89,7 +119,8 @@ void WriteReport(std::FILE* out, const std::string& source, const DataSet& set,
                  const Analysis& a, bool listPoints) {
     const size_t n = set.x.size();
     const int degree = a.degree;
-    std::fprintf(out, "%s: %zu points, polynomial of degree %d\n\n", source.c_str(), n, degree);
+    std::fprintf(out, "%s: %s, polynomial of degree %d\n\n", source.c_str(),
+                 Counted(n, "point", "points").c_str(), degree);
     std::fprintf(out, "%-6s %24s %24s\n", "power", "estimate", "standard error");
     for (int j = 0; j <= degree; ++j) {
         std::fprintf(out, "x^%-4d %24s %24s\n", degree - j, Format(a.coefficients[j]).c_str(),
@@ -103,32 +134,40 @@ void WriteReport(std::FILE* out, const std::string& source, const DataSet& set,
         std::fprintf(out, "(undefined: the computed inverse of the normal matrix has a negative "
                      "or no diagonal element there, a sign that rounding swamped it)\n");
     }
+    if (a.centred) {
+        std::fprintf(out, "\nfitted in t = (x - c) / h, c = %.17g, h = 2^%d (%d step%s of "
+                     "refinement)\n", a.variable.centre, a.variable.exponent, a.refinements,
+                     a.refinements == 1 ? "" : "s");
+        std::fprintf(out, "%-6s %24s\n", "power", "estimate in t");
+        for (int j = 0; j <= degree; ++j) {
+            std::fprintf(out, "t^%-4d %24s\n", degree - j,
+                         Format(a.centredCoefficients[j]).c_str());
+        }
+    }
     std::fprintf(out, "\n%-28s %s\n", "residual standard deviation", Format(a.residualSd).c_str());
     std::fprintf(out, "%-28s %zu\n", "degrees of freedom", a.freedom);
     std::fprintf(out, "%-28s %s\n", "R-squared", Format(a.rSquared).c_str());
-    std::fprintf(out, "%-28s %s (normal matrix scaled to a unit diagonal; %s to expect)\n",
-                 "condition number", Condition(a.condition).c_str(),
-                 DigitsText(a.expectedDigits).c_str());
+    std::fprintf(out, "%-28s %s (normal matrix in %s scaled to a unit diagonal; %s of the "
+                 "coefficients to expect%s)\n", "condition number",
+                 Condition(a.condition).c_str(), a.centred ? "t" : "x",
+                 DigitsText(a.expectedDigits).c_str(), ZeroNote(a).c_str());
 
     if (const Certified* c = CertifiedFor(set, a)) {
         std::fprintf(out, "\ncertified values of the NIST data set %s (digits: significant digits "
                      "that agree with the fit)\n", c->dataset.c_str());
+        const Agreement agree = CompareWithCertified(*c, a);
         std::fprintf(out, "%-6s %24s %6s %24s %6s\n", "power", "estimate", "digits",
                      "standard error", "digits");
         for (int j = 0; j <= degree; ++j) {
             const int power = degree - j;
-            const double se = a.standardErrors[j] ? *a.standardErrors[j] : NAN;
             std::fprintf(out, "x^%-4d %24s %6d %24s %6d\n", power,
-                         Format(c->estimates[power]).c_str(),
-                         AgreeingDigits(a.coefficients[j], c->estimates[power]),
-                         Format(c->standardErrors[power]).c_str(),
-                         AgreeingDigits(se, c->standardErrors[power]));
+                         Format(c->estimates[power]).c_str(), agree.estimates[j],
+                         Format(c->standardErrors[power]).c_str(), agree.standardErrors[j]);
         }
         std::fprintf(out, "%-28s %s %6d\n", "residual standard deviation",
-                     Format(c->residualSd).c_str(),
-                     AgreeingDigits(a.residualSd ? *a.residualSd : NAN, c->residualSd));
+                     Format(c->residualSd).c_str(), agree.residualSd);
         std::fprintf(out, "%-28s %s %6d\n", "R-squared", Format(c->rSquared).c_str(),
-                     AgreeingDigits(a.rSquared ? *a.rSquared : NAN, c->rSquared));
+                     agree.rSquared);
     } else if (set.certified) {
         std::fprintf(out, "\nthe certified values of the NIST data set %s are for degree %d, not "
                      "shown at degree %d\n", set.certified->dataset.c_str(),
@@ -166,26 +205,41 @@ void WriteJson(std::FILE* out, const std::string& source, const DataSet& set, co
                  JsonNumber(a.residualSd).c_str(), a.freedom, JsonNumber(a.rSquared).c_str(),
                  JsonNumber(a.condition).c_str(), a.expectedDigits,
                  warning.empty() ? "null" : JsonString(warning).c_str());
+    std::fprintf(out, "  \"zero_within_error\": [");
+    for (size_t i = 0; i < a.zeroWithinBound.size(); ++i) {
+        std::fprintf(out, "%s%d", i > 0 ? ", " : "", a.zeroWithinBound[i]);
+    }
+    std::fprintf(out, "],\n");
+    if (a.centred) {
+        std::fprintf(out, "  \"centred\": {\n    \"centre\": %s,\n    \"scale\": %s,\n"
+                     "    \"refinements\": %d,\n    \"coefficients\": [\n",
+                     JsonNumber(a.variable.centre).c_str(), JsonNumber(a.variable.Scale()).c_str(),
+                     a.refinements);
+        for (int j = 0; j <= degree; ++j) {
+            std::fprintf(out, "      {\"power\": %d, \"estimate\": %s}%s\n", degree - j,
+                         JsonNumber(a.centredCoefficients[j]).c_str(), j < degree ? "," : "");
+        }
+        std::fprintf(out, "    ]\n  },\n");
+    } else {
+        std::fprintf(out, "  \"centred\": null,\n");
+    }
 
     if (const Certified* c = CertifiedFor(set, a)) {
         std::fprintf(out, "  \"certified\": {\n    \"dataset\": %s,\n    \"coefficients\": [\n",
                      JsonString(c->dataset).c_str());
+        const Agreement agree = CompareWithCertified(*c, a);
         for (int j = 0; j <= degree; ++j) {
             const int power = degree - j;
-            const double se = a.standardErrors[j] ? *a.standardErrors[j] : NAN;
             std::fprintf(out, "      {\"power\": %d, \"estimate\": %s, \"estimate_digits\": %d, "
                          "\"standard_error\": %s, \"standard_error_digits\": %d}%s\n",
-                         power, JsonNumber(c->estimates[power]).c_str(),
-                         AgreeingDigits(a.coefficients[j], c->estimates[power]),
-                         JsonNumber(c->standardErrors[power]).c_str(),
-                         AgreeingDigits(se, c->standardErrors[power]), j < degree ? "," : "");
+                         power, JsonNumber(c->estimates[power]).c_str(), agree.estimates[j],
+                         JsonNumber(c->standardErrors[power]).c_str(), agree.standardErrors[j],
+                         j < degree ? "," : "");
         }
         std::fprintf(out, "    ],\n    \"residual_sd\": %s,\n    \"residual_sd_digits\": %d,\n"
                      "    \"r_squared\": %s,\n    \"r_squared_digits\": %d\n  },\n",
-                     JsonNumber(c->residualSd).c_str(),
-                     AgreeingDigits(a.residualSd ? *a.residualSd : NAN, c->residualSd),
-                     JsonNumber(c->rSquared).c_str(),
-                     AgreeingDigits(a.rSquared ? *a.rSquared : NAN, c->rSquared));
+                     JsonNumber(c->residualSd).c_str(), agree.residualSd,
+                     JsonNumber(c->rSquared).c_str(), agree.rSquared);
     } else {
         std::fprintf(out, "  \"certified\": null,\n");
     }

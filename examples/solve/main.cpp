@@ -17,13 +17,15 @@ namespace {
 const char* kHelp =
     "solve: solves a fixed 4 x 4 linear system A x = b with Velkora's Gauss\n"
     "\n"
-    "usage: solve\n"
+    "usage: solve [--]\n"
     "\n"
-    "Prints the unknowns and the largest residual |b - A x|, computed with the\n"
-    "library's own product.\n"
+    "Reads no file and takes no argument: the system is built in. Prints the\n"
+    "unknowns and the largest residual |b - A x|, computed with the library's\n"
+    "own product.\n"
     "\n"
     "  --help       print this help and exit\n"
     "  --version    print the version and exit\n"
+    "  --           end of the options (nothing may follow)\n"
     "\n"
     "Exit status: 0 when the residual is below 1e-12, 1 when the system is\n"
     "singular, the residual is larger or the output cannot be written, 2 for a\n"
@@ -56,6 +58,9 @@ int main(int argc, char** argv) {
     const std::string arg = argc == 2 ? argv[1] : "";
     if (arg == "--help") return PrintAll("solve", kHelp);
     if (arg == "--version") return PrintAll("solve", VersionLine("solve"));
-    if (argc != 1) return Fail("usage: solve (solve --help explains)", 2);
+    // "--" ends the options, as in the other programs; no argument may follow.
+    if (argc > 2 || (argc == 2 && arg != "--")) {
+        return Fail("usage: solve [--] (solve --help explains)", 2);
+    }
     return RunReportingFailures("solve", [&] { return Run(); });
 }

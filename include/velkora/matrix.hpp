@@ -1,11 +1,17 @@
+// SPDX-License-Identifier: MIT
+// Copyright (c) 2026 the Velkora developers
+//
 // Velkora for new C++ code: matrices with value semantics over the same module.
 //
 //     #include <velkora/matrix.hpp>
 //
 //     velkora::Matrix a{{1, 2}, {3, 4}};      // rows first: a(1, 0) is 3
 //     velkora::Matrix m = a * a * a + a;      // every intermediate is released
+//     m -= velkora::Matrix::identity(2);
+//     m /= 4.0;                               // a power of two: exact
 //     double d = velkora::det(m);
 //     auto x = velkora::solve(a, {5, 6});     // std::nullopt when singular
+//     std::cout << -a;                        // "-1 -2\n-3 -4\n"
 //
 // Header only: everything here is inline and calls nothing but the module's
 // twenty entry points, so it works with every build of the module, and gives
@@ -24,8 +30,11 @@
 //     intermediate is owned when it can arise, so nothing is left allocated.
 //   - Misuse that the module leaves to its callers is reported here:
 //     std::invalid_argument for negative or mismatched dimensions, a
-//     non-square det or solve, ragged rows, a negative degree, too few points;
-//     std::out_of_range for an index outside the matrix in at().
+//     non-square det or solve, ragged rows, a negative degree, too few points,
+//     a non-finite value given to solve or polyfit, a divisor that is not a
+//     power of two; std::out_of_range for an index outside the matrix in at().
+//   - Matrix{2, 3} and a floating-point size (Matrix(2.7, 3)) do not compile:
+//     braces hold rows, sizes are whole numbers in parentheses.
 //   - A numerically singular case is a value, as in the module: det gives
 //     0.0, solve and polyfit give std::nullopt (the pivot threshold is the
 //     module's: an absolute value not above 1e-10 is no pivot).
@@ -42,15 +51,26 @@
 #else
 
 #include <algorithm>
+#include <charconv>
 #include <climits>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <new>
 #include <optional>
+#include <ostream>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
+#if !defined(__cpp_lib_to_chars)
+#include <iomanip>
+#include <limits>
+#include <locale>
+#include <sstream>
+#endif
 
 #include "Velkora.h"
 
@@ -97,6 +117,68 @@ inline int length(std::size_t n, const char* what) {
     return static_cast<int>(n);
 }
 
+// The checks below read a double's bits rather than compute with it, so the
+// caller's floating-point state (traps on a signalling NaN, denormals taken
+// as zero) plays no part in them.
+inline std::uint64_t bits(double x) {
+    std::uint64_t u;
+    std::memcpy(&u, &x, sizeof u);
+    return u;
+}
+
+inline bool finite(double x) { return (bits(x) >> 52 & 0x7ff) != 0x7ff; }
+
+
+// 1 / s when s is +-2^k with -1023 <= k <= 1023, so that 1 / s = +-2^-k is a
+// double too (2^-1023 a subnormal one); nothing for any other s.
+inline std::optional<double> power_of_two_reciprocal(double s) {
+    const std::uint64_t u = bits(s);
+    const std::uint64_t sign = u & (std::uint64_t{1} << 63);
+    const std::uint64_t exponent = u >> 52 & 0x7ff;
+    const std::uint64_t fraction = u & ((std::uint64_t{1} << 52) - 1);
+    const std::uint64_t half_fraction = std::uint64_t{1} << 51;  // 2^-1023 as a subnormal
+    std::uint64_t r;
+    if (exponent == 0 && fraction == half_fraction) {
+        r = sign | std::uint64_t{2046} << 52;  // 1 / 2^-1023 = 2^1023
+    } else if (exponent == 0 || exponent == 0x7ff || fraction != 0) {
+        return std::nullopt;  // zero, subnormal, infinite, NaN, or not a power of two
+    } else if (exponent == 2046) {
+        r = sign | half_fraction;  // 1 / 2^1023 = 2^-1023
+    } else {
+        r = sign | (2046 - exponent) << 52;  // 1 / 2^(e - 1023) = 2^(1023 - e)
+    }
+    double out;
+    std::memcpy(&out, &r, sizeof out);
+    return out;
+}
+
+// x as text: the shortest digits that read back to x (std::to_chars), or 17
+// significant digits with a standard library that has no to_chars for
+// doubles; "inf", "-inf", "nan" or "-nan" for the others. Never the stream's
+// locale: the decimal point is always '.'.
+inline std::string digits(double x) {
+#if defined(__cpp_lib_to_chars)
+    char text[32];  // the longest form, "-2.2250738585072014e-308", takes 24
+    return std::string(text, std::to_chars(text, text + sizeof text, x).ptr);
+#else
+    std::ostringstream out;
+    out.imbue(std::locale::classic());
+    out << std::setprecision(std::numeric_limits<double>::max_digits10) << x;
+    return out.str();
+#endif
+}
+
+// Every one of the n values finite, or invalid_argument naming the first
+// that is not: "<opening><index><closing> = <value> is not finite".
+inline void require_finite(const double* values, std::size_t n, const std::string& opening,
+                           const char* closing) {
+    const double* bad = std::find_if(values, values + n, [](double x) { return !finite(x); });
+    if (bad != values + n) {
+        throw std::invalid_argument(opening + std::to_string(bad - values) + closing + " = " +
+                                    digits(*bad) + " is not finite");
+    }
+}
+
 }  // namespace detail
 
 class Matrix {
@@ -105,7 +187,8 @@ public:
     Matrix() noexcept {}
 
     // rows x cols zeros. Negative dimensions: std::invalid_argument. Explicit,
-    // so that {2, 3} never stands for a 2 x 3 matrix where values are meant.
+    // so that no pair of numbers turns into a Matrix unasked (f({2, 3}) for a
+    // Matrix parameter); Matrix{2, 3} is refused below.
     explicit Matrix(int rows, int cols) {
         if (rows < 0 || cols < 0) {
             throw std::invalid_argument("velkora::Matrix: negative dimension " +
@@ -115,20 +198,36 @@ public:
         for (int i = 0; i < rows; ++i) std::fill(m_.m_pData[i], m_.m_pData[i] + cols, 0.0);
     }
 
+    // A floating-point size would be truncated without a word (Matrix(2.7, 3)
+    // as 2 x 3): it does not compile.
+    template <class Rows, class Cols,
+              std::enable_if_t<std::is_floating_point_v<Rows> || std::is_floating_point_v<Cols>,
+                               int> = 0>
+    Matrix(Rows rows, Cols cols) = delete;
+
     // The given rows, all of one length: Matrix{{1, 2, 3}, {4, 5, 6}} is 2 x 3.
     // Rows of different lengths: std::invalid_argument.
-    Matrix(std::initializer_list<std::initializer_list<double>> rows) {
-        const std::size_t width = rows.size() == 0 ? 0 : rows.begin()->size();
-        for (const auto& row : rows) {
-            if (row.size() != width) {
-                throw std::invalid_argument("velkora::Matrix: rows of " + std::to_string(width) +
-                                            " and " + std::to_string(row.size()) + " values");
-            }
-        }
-        allocate(detail::length(rows.size(), "row list"), detail::length(width, "row"));
-        int i = 0;
-        for (const auto& row : rows) std::copy(row.begin(), row.end(), m_.m_pData[i++]);
+    Matrix(std::initializer_list<std::initializer_list<double>> rows) { assign_rows(rows); }
+
+    // Braces hold rows, so Matrix{2, 3} (or Matrix{1.5, 2}) would be taken for
+    // a 2 x 3 matrix of zeros where a row of values was meant: it does not
+    // compile. A row is Matrix{{2, 3}}; sizes take parentheses, Matrix(2, 3).
+    template <class Value, std::enable_if_t<std::is_arithmetic_v<Value>, int> = 0>
+    Matrix(std::initializer_list<Value> values) = delete;
+
+    // The same from rows known at run time, such as numbers read from a file.
+    // Rows of different lengths: std::invalid_argument.
+    explicit Matrix(const std::vector<std::vector<double>>& rows) { assign_rows(rows); }
+
+    // The n x n identity: ones on the diagonal, zeros elsewhere. n < 0:
+    // std::invalid_argument; a floating-point n does not compile.
+    [[nodiscard]] static Matrix identity(int n) {
+        Matrix m(n, n);
+        for (int i = 0; i < n; ++i) m(i, i) = 1.0;
+        return m;
     }
+    template <class Order, std::enable_if_t<std::is_floating_point_v<Order>, int> = 0>
+    static Matrix identity(Order n) = delete;
 
     // An independent copy of other's elements, bit for bit.
     Matrix(const Matrix& other) {
@@ -185,6 +284,10 @@ public:
         return adopt([&] { return detail::reading(a.m_) - b.m_; });
     }
 
+    // -a: every element times -1.0, the module's scalar product, which is
+    // exact (a NaN stays a NaN).
+    Matrix operator-() const { return *this * -1.0; }
+
     // Matrix product: a.cols() == b.rows(); each element sums its terms in
     // ascending order from 0.0.
     friend Matrix operator*(const Matrix& a, const Matrix& b) {
@@ -200,6 +303,31 @@ public:
         return adopt([&] { return detail::reading(a.m_) * s; });
     }
     friend Matrix operator*(double s, const Matrix& a) { return a * s; }
+
+    // a / s for s = +-2^k, -1023 <= k <= 1023: every element x becomes x / s,
+    // exactly. The module has no division; it multiplies by 1 / s, which for
+    // these s is a double, so that each product is the exact quotient rounded
+    // once, as x / s would be. Any other s (3.0, 0.0, a power of two whose
+    // reciprocal is no double, an infinity, a NaN) is std::invalid_argument:
+    // write a * (1.0 / s) to multiply by the rounded reciprocal.
+    friend Matrix operator/(const Matrix& a, double s) {
+        const std::optional<double> reciprocal = detail::power_of_two_reciprocal(s);
+        if (!reciprocal) {
+            throw std::invalid_argument("velkora: a / " + detail::digits(s) +
+                                        " divides by a power of two only (+-2^k, -1023 <= k <= "
+                                        "1023); a * (1.0 / s) multiplies by the reciprocal");
+        }
+        return a * *reciprocal;
+    }
+
+    // a += b is a = a + b, and so for -=, *= and /=: the same bits and the same
+    // exceptions. The result is complete before a changes, so on an exception
+    // a is as it was; a += a is fine.
+    Matrix& operator+=(const Matrix& b) { return *this = *this + b; }
+    Matrix& operator-=(const Matrix& b) { return *this = *this - b; }
+    Matrix& operator*=(const Matrix& b) { return *this = *this * b; }
+    Matrix& operator*=(double s) { return *this = *this * s; }
+    Matrix& operator/=(double s) { return *this = *this / s; }
 
     // Matrix times vector (v.size() == a.cols()): a one-column matrix.
     friend Matrix operator*(const Matrix& a, const std::vector<double>& v) {
@@ -234,6 +362,22 @@ public:
     const CMatrix& core() const noexcept { return m_; }
 
 private:
+    // Storage for rows, a list of lists or a vector of vectors, and their
+    // values. Ragged rows are refused before anything is obtained.
+    template <class RowList>
+    void assign_rows(const RowList& rows) {
+        const std::size_t width = rows.size() == 0 ? 0 : rows.begin()->size();
+        for (const auto& row : rows) {
+            if (row.size() != width) {
+                throw std::invalid_argument("velkora::Matrix: rows of " + std::to_string(width) +
+                                            " and " + std::to_string(row.size()) + " values");
+            }
+        }
+        allocate(detail::length(rows.size(), "row list"), detail::length(width, "row"));
+        int i = 0;
+        for (const auto& row : rows) std::copy(row.begin(), row.end(), m_.m_pData[i++]);
+    }
+
     // New storage for rows x cols, elements not set.
     void allocate(int rows, int cols) {
         // Create on an empty matrix; a failure leaves it holding nothing.
@@ -269,6 +413,37 @@ private:
     CMatrix m_;  // owns its storage, or holds none (m_pData null, 0 x 0)
 };
 
+// The rows of m, one line each, ending in '\n'; the elements of a row
+// separated by a space, each column right-aligned to its widest element;
+// every element in the shortest digits that read back to the same double
+// (std::strtod, std::from_chars, >> on a stream of the classic locale), a NaN
+// as nan or -nan. Nothing for a matrix of no rows, an empty line for each row
+// of a matrix of no columns. The stream's precision, locale and width are not
+// used (the width is reset, as by any output).
+inline std::ostream& operator<<(std::ostream& os, const Matrix& m) {
+    const std::size_t cols = static_cast<std::size_t>(m.cols());
+    std::vector<std::string> cells;
+    cells.reserve(static_cast<std::size_t>(m.rows()) * cols);
+    std::vector<std::size_t> width(cols, 0);
+    for (int i = 0; i < m.rows(); ++i) {
+        for (std::size_t j = 0; j < cols; ++j) {
+            cells.push_back(detail::digits(m(i, static_cast<int>(j))));
+            width[j] = std::max(width[j], cells.back().size());
+        }
+    }
+    std::string text;
+    for (std::size_t k = 0; k < cells.size(); ++k) {
+        const std::size_t j = k % cols;
+        if (j != 0) text += ' ';
+        text.append(width[j] - cells[k].size(), ' ');
+        text += cells[k];
+        if (j + 1 == cols) text += '\n';
+    }
+    if (cols == 0) text.assign(static_cast<std::size_t>(m.rows()), '\n');
+    os.width(0);
+    return os.write(text.data(), static_cast<std::streamsize>(text.size()));
+}
+
 // The determinant of a square matrix, as CMatrix::Det: 0.0 as soon as a pivot
 // is not above 1e-10 in absolute value; 1.0 for 0 x 0.
 [[nodiscard]] inline double det(const Matrix& a) {
@@ -286,7 +461,11 @@ private:
 
 // The solution x of a x = b, as CMatrix::Gauss: std::nullopt when a pivot,
 // the last one included, is not above 1e-10 in absolute value. a must be
-// square and b hold a.rows() values.
+// square and b hold a.rows() values, all finite: an infinity or a NaN in a or
+// b is std::invalid_argument, found before any work. (The module calls a NaN
+// pivot unusable, which would read as singular, takes an infinite one as
+// usable, and returns NaNs or infinities for a right-hand side that is not
+// finite.) A finite system can still have a solution that overflows.
 [[nodiscard]] inline std::optional<std::vector<double>> solve(const Matrix& a,
                                                               const std::vector<double>& b) {
     if (a.rows() != a.cols()) {
@@ -298,6 +477,11 @@ private:
                                     " right-hand values for " + std::to_string(a.rows()) + " rows");
     }
     const int n = a.rows();
+    for (int i = 0; i < n; ++i) {
+        detail::require_finite(a.core().m_pData[i], static_cast<std::size_t>(n),
+                               "velkora::solve: a(" + std::to_string(i) + ", ", ")");
+    }
+    detail::require_finite(b.data(), b.size(), "velkora::solve: b[", "]");
     std::vector<double> x(b.size());
     double none = 0.0;  // Gauss returns the array it is given: never null here
     double* out = n == 0 ? &none : x.data();
@@ -337,7 +521,8 @@ private:
 // The least-squares polynomial of the given degree through the points
 // (x[k], y[k]), as Mnkm: std::nullopt when the normal equations are singular
 // (fewer than degree + 1 distinct abscissas, or a pivot not above 1e-10).
-// x and y of one length, at least degree + 1; degree >= 0.
+// x and y of one length, at least degree + 1, every value finite (an infinity
+// or a NaN is std::invalid_argument, found before any work); degree >= 0.
 [[nodiscard]] inline std::optional<Polynomial> polyfit(const std::vector<double>& x,
                                                        const std::vector<double>& y, int degree) {
     if (degree < 0) {
@@ -354,6 +539,8 @@ private:
                                     std::to_string(degree));
     }
     const int n = detail::length(x.size(), "point list");
+    detail::require_finite(x.data(), x.size(), "velkora::polyfit: abscissa x[", "]");
+    detail::require_finite(y.data(), y.size(), "velkora::polyfit: ordinate y[", "]");
     std::vector<double> c(terms);
     // Mnkm only reads the points: ordinates first, then abscissas.
     double* points[2] = {const_cast<double*>(y.data()), const_cast<double*>(x.data())};

@@ -12,26 +12,27 @@
 #include "matrix/working_copy.h"
 
 double CMatrix::Det() {
-    const velkora::FpGuard guard;
-    const int n = m_nRows;
-    // The matrix is square; the copy never writes past a row of n elements.
-    const int width = m_nCols < n ? m_nCols : n;
-    velkora::WorkingCopy work(m_pData, n, n, width);
+    return velkora::InStandardState([&]() -> double {
+        const int n = m_nRows;
+        // The matrix is square; the copy never writes past a row of n elements.
+        const int width = m_nCols < n ? m_nCols : n;
+        velkora::WorkingCopy work(m_pData, n, n, width);
 
-    // Only the parity of the pivot results matters; keeping just that cannot
-    // overflow however many steps there are.
-    int odd = 0;
-    if (!velkora::EliminateWorkingCopy(work.rows(), n, odd)) {
-        return 0.0;
-    }
+        // Only the parity of the pivot results matters; keeping just that cannot
+        // overflow however many steps there are.
+        int odd = 0;
+        if (!velkora::EliminateWorkingCopy(work.rows(), n, odd)) {
+            return 0.0;
+        }
 
-    double** w = work.rows();
-    double product = 1.0;
-    for (int i = 0; i < n; ++i) {
-        product = product * w[i][i];
-    }
-    if (odd != 0) {
-        product = product * -1.0;
-    }
-    return product;
+        double** w = work.rows();
+        double product = 1.0;
+        for (int i = 0; i < n; ++i) {
+            product = product * w[i][i];
+        }
+        if (odd != 0) {
+            product = product * -1.0;
+        }
+        return product;
+    });
 }

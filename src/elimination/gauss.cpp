@@ -69,6 +69,7 @@ double* SolveInPlace(double** a, int n, double* const* b, double* solution) {
 }  // namespace velkora
 
 double* CMatrix::Gauss(CMatrix& rhs, double* solution) {
-    const velkora::FpGuard guard;
-    return velkora::SolveInPlace(m_pData, m_nRows, rhs.m_pData, solution);
+    return velkora::InStandardState([&]() -> double* {
+        return velkora::SolveInPlace(m_pData, m_nRows, rhs.m_pData, solution);
+    });
 }

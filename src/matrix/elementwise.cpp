@@ -21,18 +21,21 @@ CMatrix MapElements(CMatrix& a, Op op) {
 }  // namespace
 
 CMatrix CMatrix::operator+(const CMatrix& other) {
-    const velkora::FpGuard guard;
-    double** b = other.m_pData;
-    return MapElements(*this, [b](double x, int i, int j) { return x + b[i][j]; });
+    return velkora::InStandardState([&]() -> CMatrix {
+        double** b = other.m_pData;
+        return MapElements(*this, [b](double x, int i, int j) { return x + b[i][j]; });
+    });
 }
 
 CMatrix CMatrix::operator-(const CMatrix& other) {
-    const velkora::FpGuard guard;
-    double** b = other.m_pData;
-    return MapElements(*this, [b](double x, int i, int j) { return x - b[i][j]; });
+    return velkora::InStandardState([&]() -> CMatrix {
+        double** b = other.m_pData;
+        return MapElements(*this, [b](double x, int i, int j) { return x - b[i][j]; });
+    });
 }
 
 CMatrix CMatrix::operator*(double scalar) {
-    const velkora::FpGuard guard;
-    return MapElements(*this, [scalar](double x, int, int) { return scalar * x; });
+    return velkora::InStandardState([&]() -> CMatrix {
+        return MapElements(*this, [scalar](double x, int, int) { return scalar * x; });
+    });
 }

@@ -6,7 +6,8 @@
 // changed the control state.
 //
 // Every exported entry point that does floating-point arithmetic or
-// comparisons starts with one FpGuard. It saves the control register, loads
+// comparisons starts with one FpGuard (held by InStandardState, below, where
+// the entry point can throw). It saves the control register, loads
 // the standard state (round to nearest, no flush-to-zero, no
 // denormals-are-zero, every exception masked) when the caller's differs, and
 // writes the saved register back on every way out, the thrown allocation
@@ -92,6 +93,32 @@ private:
 
     fp::Control saved_;
 };
+
+// Runs body() under an FpGuard and returns what it returns: the form of the
+// entry points that can throw the allocation failure, which must leave the
+// module in the caller's state too. Destroying the guard on the way out is
+// not enough where the unwinder ends by loading the processor state that it
+// captured before running the destructors, MXCSR included, as 64-bit
+// Windows' RtlUnwindEx (used by Visual C++ and by MinGW-w64's SEH unwinding
+// alike) can: the caller would get the library's standard state. There the
+// failure is caught once the guard has given the caller's state back and
+// thrown again, so the exception raised anew carries that state. Elsewhere
+// the unwinders leave the register alone, and no catch is compiled (a
+// 32-bit MinGW module would import three more functions for it).
+template <class Body>
+decltype(auto) InStandardState(Body&& body) {
+#if defined(_WIN64)
+    try {
+        const FpGuard guard;
+        return body();
+    } catch (char*) {
+        throw;
+    }
+#else
+    const FpGuard guard;
+    return body();
+#endif
+}
 
 }  // namespace velkora
 

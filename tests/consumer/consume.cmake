@@ -1,6 +1,8 @@
 # Builds the consumer program against a Velkora installed below PREFIX, with
 # its libraries in PREFIX/LIBDIR, and runs it twice: built through
-# find_package and built with the flags pkg-config gives. Needs WORK, CXX,
+# find_package and built with the flags pkg-config gives. Where the C
+# interface is installed too, the C consumer likewise (Velkora::velkora_c,
+# velkora_c.pc). Needs WORK, CXX,
 # PKG_CONFIG and, for cross builds, TOOLCHAIN, EMULATOR and WINDOWS set by
 # the including script.
 set(consumer_source ${CMAKE_CURRENT_LIST_DIR})
@@ -35,6 +37,11 @@ function(consume prefix libdir)
       ${toolchain_args})
   run(${CMAKE_COMMAND} --build ${WORK}/cmake)
   expect_ok(${WORK}/cmake/consumer${exe} ${prefix})
+  set(c_interface FALSE)
+  if(EXISTS ${prefix}/include/velkora_c.h)
+    set(c_interface TRUE)
+    expect_ok(${WORK}/cmake/c_consumer${exe} ${prefix})
+  endif()
 
   # Only this prefix's pkg-config folder, none of the system's.
   set(pc ${prefix}/${libdir}/pkgconfig)
@@ -63,4 +70,14 @@ function(consume prefix libdir)
   endif()
   run(${CXX} -std=c++17 ${consumer_source}/main.cpp ${flags} ${rpath} -o ${program})
   expect_ok(${program} ${prefix})
+
+  if(c_interface)
+    run(${CMAKE_COMMAND} -E env PKG_CONFIG_PATH=${pc} PKG_CONFIG_LIBDIR=${pc}
+        ${PKG_CONFIG} --cflags --libs velkora_c)
+    string(STRIP "${output}" flags)
+    separate_arguments(flags UNIX_COMMAND "${flags}")
+    set(program ${WORK}/pkg-config/c_consumer${exe})
+    run(${CXX} -x c -std=c99 ${consumer_source}/main.c -x none ${flags} ${rpath} -o ${program})
+    expect_ok(${program} ${prefix})
+  endif()
 endfunction()

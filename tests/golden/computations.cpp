@@ -172,36 +172,66 @@ void ComputeEdgeCases(Emit emit, void* context) {
 
 namespace {
 
-bool ThrowsTheFailure(void (*body)()) {
-    try {
-        body();
-    } catch (char*) {
-        return true;
-    }
-    return false;
+// A matrix whose fields say it has cols columns and rows rows, holding
+// nothing: an entry point that builds a matrix of its shape fails at once.
+CMatrix Shape(int cols, int rows) {
+    CMatrix m;
+    m.m_nCols = cols;
+    m.m_nRows = rows;
+    return m;
 }
 
-void SumOfANegativeShape() {
-    CMatrix bad;
-    bad.m_nCols = -1;
-    bad.m_nRows = 1;
-    CMatrix sum;
-    sum = bad + bad;
+void Sum() { CMatrix bad = Shape(-1, 1); CMatrix r; r = bad + bad; }
+void Difference() { CMatrix bad = Shape(-1, 1); CMatrix r; r = bad - bad; }
+void ScalarProduct() { CMatrix bad = Shape(-1, 1); CMatrix r; r = bad * 2.0; }
+void MatrixProduct() {
+    CMatrix square(2, 2, true), bad = Shape(-1, 2), r;
+    r = square * bad;
 }
-
-void DetOfANegativeShape() {
-    CMatrix bad;
-    bad.m_nRows = -1;
-    bad.m_nCols = -1;
-    bad.Det();
+void VectorProduct() {
+    const double vector[2] = {1.0, 2.0};
+    CMatrix bad = Shape(2, -1), r;
+    r = bad * vector;
+}
+void Determinant() { Shape(-1, -1).Det(); }
+void Rank() { Shape(-1, 1).Rang(); }
+void Solve() {
+    CMatrix bad = Shape(-1, -1);
+    double x[1];
+    bad.Gauss(bad, x);
+}
+// A fit that fails part-way: a negative point count (outside the caller's
+// limits) fails the point-sized matrix after the degree-sized ones exist.
+void Fit() {
+    double x[1] = {0}, y[1] = {0}, c[5];
+    double* points[2] = {y, x};
+    Mnkm(-1, 4, points, c);
 }
 
 }  // namespace
 
-bool FailuresThrownInsideComputingEntryPoints() {
-    const bool sum = ThrowsTheFailure(SumOfANegativeShape);
-    const bool det = ThrowsTheFailure(DetOfANegativeShape);
-    return sum && det;
+const char* FailureLeftInAnotherState() {
+    struct EntryPoint {
+        const char* name;
+        void (*call)();
+    };
+    static const EntryPoint kThrowing[] = {
+        {"operator+", Sum},  {"operator-", Difference}, {"operator*(double)", ScalarProduct},
+        {"operator*(const CMatrix&)", MatrixProduct}, {"operator*(const double*)", VectorProduct},
+        {"Det", Determinant}, {"Rang", Rank}, {"Gauss", Solve}, {"Mnkm", Fit},
+    };
+    const velkora::fp::Control caller = velkora::fp::Read() & velkora::fp::kControlBits;
+    for (const EntryPoint& entry : kThrowing) {
+        bool threw = false;
+        try {
+            entry.call();
+        } catch (char*) {
+            threw = (velkora::fp::Read() & velkora::fp::kControlBits) == caller;
+        }
+        velkora::fp::Write((velkora::fp::Read() & ~velkora::fp::kControlBits) | caller);
+        if (!threw) return entry.name;
+    }
+    return nullptr;
 }
 
 const char* ThrownText(int cols, int rows) {

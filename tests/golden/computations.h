@@ -44,10 +44,13 @@ void Compute(unsigned seed, Emit emit, void* context);
 // ordered comparisons of NaN, which signal invalid. Emitted like Compute's.
 void ComputeEdgeCases(Emit emit, void* context);
 
-// Calls two entry points that compute (a sum and a determinant) on matrices
-// whose fields say they have -1 columns, so that the allocation failure is
-// thrown from inside them; true when both threw it.
-bool FailuresThrownInsideComputingEntryPoints();
+// Calls each of the nine entry points that compute and can throw (the three
+// element-wise operators, both products, Det, Rang, Gauss, Mnkm) on matrices
+// whose fields say they have -1 columns or rows, so that the allocation
+// failure is thrown from inside it. Returns the name of the first one that
+// did not throw it, or whose failure reached this caller in another
+// floating-point control state than the caller's; null when none.
+const char* FailureLeftInAnotherState();
 
 // What constructing CMatrix(cols, rows, true) throws as char*: the library's
 // text, or null when it throws nothing.

@@ -1,0 +1,72 @@
+# velkora_c, the C interface module (include/velkora_c.h): the library's
+# sources compiled once more, with VELKORA_NO_EXPORTS so that this module
+# exports its fifteen C functions alone (Velkora_d keeps its twenty C++ entry
+# points), linked with the process heap and the translation layer of
+# src/c_interface. It needs no other module of Velkora's: one file to ship
+# beside a C, C#, Python, VBA, Delphi or Rust program. On Windows the Visual
+# C++ flavour's tool chains build it (it imports msvcrt.dll alone).
+#
+# Installed in two components of its own, CRuntime (the module) and
+# CDevelopment (header, import library or link-time name, on Linux the CMake
+# targets Velkora::velkora_c and velkora_c.pc, the other languages'
+# declarations), which the Debian packages libvelkora-c0 and libvelkora-c-dev
+# hold, and scripts/build-windows puts in folders of their own.
+add_library(velkora_c_core OBJECT ${velkora_core_sources})
+velkora_library_target(velkora_c_core)
+target_compile_definitions(velkora_c_core PRIVATE VELKORA_NO_EXPORTS)
+set_target_properties(velkora_c_core PROPERTIES POSITION_INDEPENDENT_CODE ON)
+
+add_library(velkora_c SHARED src/c_interface/velkora_c.cpp $<TARGET_OBJECTS:velkora_c_core>
+                             src/matrix/heap.cpp)
+add_library(Velkora::velkora_c ALIAS velkora_c)
+math(EXPR velkora_version_number
+     "${PROJECT_VERSION_MAJOR} * 10000 + ${PROJECT_VERSION_MINOR} * 100 + ${PROJECT_VERSION_PATCH}")
+# The C++ side of the module: C++17 and warnings for its own sources only;
+# its users see a C header and need nothing of it.
+target_compile_features(velkora_c PRIVATE cxx_std_17)
+target_include_directories(velkora_c
+  PUBLIC $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/include> $<INSTALL_INTERFACE:include>
+  PRIVATE ${PROJECT_SOURCE_DIR}/src)
+target_compile_definitions(velkora_c PRIVATE VELKORA_NO_EXPORTS VELKORA_C_BUILDING
+                                             VELKORA_VERSION_NUMBER=${velkora_version_number})
+set_target_properties(velkora_c PROPERTIES
+  CXX_VISIBILITY_PRESET hidden
+  VISIBILITY_INLINES_HIDDEN ON
+  VERSION ${PROJECT_VERSION}
+  SOVERSION ${PROJECT_VERSION_MAJOR})
+velkora_warnings(velkora_c)
+if(WIN32)
+  # Plain export names from the .def file, velkora_c.lib beside the module.
+  target_sources(velkora_c PRIVATE src/c_interface/velkora_c.def)
+  set_target_properties(velkora_c PROPERTIES PREFIX "" IMPORT_PREFIX ""
+                        RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
+  velkora_msvc_image(velkora_c module)
+endif()
+
+install(TARGETS velkora_c EXPORT VelkoraCTargets
+  RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT CRuntime
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT CRuntime
+          NAMELINK_COMPONENT CDevelopment
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT CDevelopment)
+install(FILES include/velkora_c.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT CDevelopment)
+# The CMake targets (VelkoraConfig.cmake includes them when they are
+# installed) and velkora_c.pc, as for Velkora_d: not in the Visual C++
+# flavour's folders, whose callers link velkora_c.lib as LINKING-C.txt says.
+if(NOT VELKORA_MSVC_ABI)
+  install(EXPORT VelkoraCTargets NAMESPACE Velkora:: DESTINATION ${VELKORA_CMAKE_DIR}
+          COMPONENT CDevelopment)
+  configure_file(cmake/velkora_c.pc.in ${PROJECT_BINARY_DIR}/velkora_c.pc @ONLY)
+  install(FILES ${PROJECT_BINARY_DIR}/velkora_c.pc DESTINATION ${VELKORA_PC_DIR} COMPONENT CDevelopment)
+endif()
+
+# The other languages' declarations and how each language calls the module:
+# at the top of a Windows folder, as its LINKING.txt is; in the shared data
+# folder elsewhere.
+if(WIN32)
+  set(velkora_c_docs .)
+else()
+  set(velkora_c_docs ${CMAKE_INSTALL_DATADIR}/velkora)
+endif()
+install(DIRECTORY bindings/ DESTINATION ${velkora_c_docs}/bindings COMPONENT CDevelopment)
+install(FILES docs/c-interface.txt DESTINATION ${velkora_c_docs} RENAME LINKING-C.txt
+        COMPONENT CDevelopment)

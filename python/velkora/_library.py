@@ -1,0 +1,87 @@
+"""Finding velkora_c, the C interface module, and declaring its functions
+for ctypes.
+
+The module is looked for, in this order:
+  1. the file named by the environment variable VELKORA_C_LIBRARY, when it
+     is set (and then that file alone: a wrong path is an error, never a
+     quiet fall back to another build);
+  2. beside this package (where ``pip install ./python`` puts it);
+  3. the loader's search path (an installed libvelkora_c.so.0 or
+     velkora_c.dll; LD_LIBRARY_PATH, PATH).
+When none loads, ImportError names every place tried and why it failed.
+"""
+import ctypes
+import os
+import sys
+
+if sys.platform == "win32":
+    NAMES = ("velkora_c.dll",)
+elif sys.platform == "darwin":
+    NAMES = ("libvelkora_c.0.dylib", "libvelkora_c.dylib")
+else:
+    NAMES = ("libvelkora_c.so.0", "libvelkora_c.so")
+
+# 32-bit Windows: every function is __stdcall (WinDLL); one convention
+# everywhere else.
+_LOADER = ctypes.WinDLL if sys.platform == "win32" and ctypes.sizeof(ctypes.c_void_p) == 4 else ctypes.CDLL
+
+_i, _d, _p = ctypes.c_int, ctypes.c_double, ctypes.c_void_p
+_pi = ctypes.POINTER(ctypes.c_int)
+_pd = ctypes.POINTER(ctypes.c_double)
+# Arrays travel as addresses (numpy's arr.ctypes.data), single results as
+# pointers to ctypes variables.
+SIGNATURES = {
+    "velkora_version": [],
+    "velkora_det": [_i, _p, _pd],
+    "velkora_rank": [_i, _i, _p, _pi],
+    "velkora_solve": [_i, _p, _p, _p],
+    "velkora_add": [_i, _i, _p, _p, _p],
+    "velkora_subtract": [_i, _i, _p, _p, _p],
+    "velkora_scale": [_i, _i, _p, _d, _p],
+    "velkora_multiply": [_i, _i, _i, _p, _p, _p],
+    "velkora_transpose": [_i, _i, _p, _p],
+    "velkora_equal": [_i, _i, _p, _p, _pi],
+    "velkora_polyfit": [_i, _p, _p, _i, _p],
+    "velkora_polyval": [_i, _p, _d, _pd],
+    "velkora_polyval_array": [_i, _p, _i, _p, _p],
+    "velkora_round": [_d, _pi],
+}
+
+
+def _declared(library):
+    for name, arguments in SIGNATURES.items():
+        function = getattr(library, name)
+        function.argtypes, function.restype = arguments, ctypes.c_int
+    library.velkora_message.argtypes, library.velkora_message.restype = [ctypes.c_int], ctypes.c_char_p
+    return library
+
+
+def candidates():
+    """(where, path) pairs in the order they are tried."""
+    given = os.environ.get("VELKORA_C_LIBRARY")
+    if given:
+        return [("VELKORA_C_LIBRARY", given)]
+    here = os.path.dirname(os.path.abspath(__file__))
+    return [("beside the package", os.path.join(here, name)) for name in NAMES] + [
+        ("the loader's search path", name) for name in NAMES
+    ]
+
+
+def load():
+    """The loaded module with every function declared; ImportError if none loads."""
+    tried = []
+    for where, path in candidates():
+        if where == "beside the package" and not os.path.exists(path):
+            tried.append(f"  {path} ({where}): no such file")
+            continue
+        try:
+            library = _LOADER(path)
+            return path, _declared(library)
+        except (OSError, AttributeError) as error:
+            tried.append(f"  {path} ({where}): {error}")
+    raise ImportError(
+        "velkora: cannot load the C interface module velkora_c; tried\n"
+        + "\n".join(tried)
+        + "\nSet VELKORA_C_LIBRARY to the module's path, or install the package with "
+        "'pip install --no-build-isolation ./python', which builds it."
+    )

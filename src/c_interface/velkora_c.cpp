@@ -1,0 +1,230 @@
+// The C interface (include/velkora_c.h) over the library's own entry points.
+// Each function refuses what C++ callers are left to respect (null arrays,
+// negative sizes, arrays whose byte count overflows), copies the caller's
+// row-major arrays into owning matrices, calls the CMatrix member or free
+// function that computes, copies the result out, and turns the allocation
+// failure into VELKORA_NO_MEMORY. The copies only move bits, so every result
+// has exactly the bits of the entry point it calls, which also keeps the
+// caller's floating-point state. Storage is obtained before anything is read
+// from the caller and released before the call returns; outputs are written
+// last, so they may be inputs too.
+#include "velkora_c.h"
+
+#include <climits>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "Velkora.h"
+
+namespace {
+
+using Count = unsigned long long;  // holds any product of two ints' magnitudes
+
+// An array of rows x cols doubles that a caller can have given: sizes not
+// negative, a byte count that fits in size_t, a pointer unless empty.
+bool Given(const void* data, long long rows, long long cols) {
+    if (rows < 0 || cols < 0) return false;
+    const Count count = static_cast<Count>(rows) * static_cast<Count>(cols);
+    return count <= SIZE_MAX / sizeof(double) && (count == 0 || data != nullptr);
+}
+
+// The degree + 1 coefficients of a polynomial: their count an int too, as
+// every count of the library is.
+bool Polynomial(const double* coef, int degree) {
+    return degree >= 0 && degree < INT_MAX && Given(coef, static_cast<long long>(degree) + 1, 1);
+}
+
+// An owning rows x cols matrix (storage obtained, elements not yet set).
+// CMatrix takes columns first.
+CMatrix Owned(int rows, int cols) { return CMatrix(cols, rows, true); }
+
+// The rows of m from the row-major array a.
+void Fill(CMatrix& m, const double* a) {
+    const std::size_t cols = static_cast<std::size_t>(m.m_nCols);
+    if (cols == 0) return;
+    for (int i = 0; i < m.m_nRows; ++i) {
+        std::memcpy(m.m_pData[i], a + static_cast<std::size_t>(i) * cols, sizeof(double) * cols);
+    }
+}
+
+// The row-major array a of m's rows.
+void Drain(const CMatrix& m, double* a) {
+    const std::size_t cols = static_cast<std::size_t>(m.m_nCols);
+    if (cols == 0) return;
+    for (int i = 0; i < m.m_nRows; ++i) {
+        std::memcpy(a + static_cast<std::size_t>(i) * cols, m.m_pData[i], sizeof(double) * cols);
+    }
+}
+
+// Runs the computation; the allocation failure, the only exception the
+// library throws, becomes a status. The entry points have given the caller's
+// floating-point state back by then, and the matrices have been released.
+template <class Computation>
+int Status(Computation computation) {
+    try {
+        return computation();
+    } catch (const char*) {
+        return VELKORA_NO_MEMORY;
+    }
+}
+
+// Runs body(left, right) on owning copies of the two rows x cols arrays.
+template <class Body>
+int OnPair(int rows, int cols, const double* a, const double* b, Body body) {
+    return Status([&] {
+        CMatrix left = Owned(rows, cols), right = Owned(rows, cols);
+        Fill(left, a);
+        Fill(right, b);
+        return body(left, right);
+    });
+}
+
+// An operator's result (not owning its storage) adopted, copied to the
+// caller's array, and released.
+int Deliver(const CMatrix& result, double* out) {
+    CMatrix kept;
+    kept = result;
+    Drain(kept, out);
+    return VELKORA_OK;
+}
+
+}  // namespace
+
+extern "C" {
+
+int VELKORA_C_CALL velkora_version(void) { return VELKORA_VERSION_NUMBER; }
+
+const char* VELKORA_C_CALL velkora_message(int status) {
+    switch (status) {
+        case VELKORA_OK: return "success";
+        case VELKORA_SINGULAR: return "singular: a pivot is not greater than 1e-10";
+        case VELKORA_INVALID_ARGUMENT:
+            return "invalid argument: a null array, a negative size or degree, too few points, "
+                   "or a size too large";
+        case VELKORA_NO_MEMORY: return "There is no memory !!!";
+        default: return "unknown status";
+    }
+}
+
+int VELKORA_C_CALL velkora_det(int n, const double* a, double* det) {
+    if (!Given(a, n, n) || det == nullptr) return VELKORA_INVALID_ARGUMENT;
+    return Status([&] {
+        CMatrix m = Owned(n, n);
+        Fill(m, a);
+        *det = m.Det();
+        return VELKORA_OK;
+    });
+}
+
+int VELKORA_C_CALL velkora_rank(int rows, int cols, const double* a, int* rank) {
+    if (!Given(a, rows, cols) || rank == nullptr) return VELKORA_INVALID_ARGUMENT;
+    return Status([&] {
+        CMatrix m = Owned(rows, cols);
+        Fill(m, a);
+        *rank = m.Rang();
+        return VELKORA_OK;
+    });
+}
+
+int VELKORA_C_CALL velkora_solve(int n, const double* a, const double* b, double* x) {
+    if (!Given(a, n, n) || !Given(b, n, 1) || !Given(x, n, 1)) return VELKORA_INVALID_ARGUMENT;
+    return Status([&] {
+        CMatrix m = Owned(n, n), rhs = Owned(n, 1);
+        Fill(m, a);
+        Fill(rhs, b);
+        // Gauss tells success by returning the array it is given, so an
+        // empty system, whose x may be null, gets one.
+        double none;
+        double* solution = n == 0 ? &none : x;
+        return m.Gauss(rhs, solution) != nullptr ? VELKORA_OK : VELKORA_SINGULAR;  // x untouched when singular
+    });
+}
+
+int VELKORA_C_CALL velkora_add(int rows, int cols, const double* a, const double* b, double* c) {
+    if (!Given(a, rows, cols) || !Given(b, rows, cols) || !Given(c, rows, cols)) return VELKORA_INVALID_ARGUMENT;
+    return OnPair(rows, cols, a, b, [&](CMatrix& l, CMatrix& r) { return Deliver(l + r, c); });
+}
+
+int VELKORA_C_CALL velkora_subtract(int rows, int cols, const double* a, const double* b, double* c) {
+    if (!Given(a, rows, cols) || !Given(b, rows, cols) || !Given(c, rows, cols)) return VELKORA_INVALID_ARGUMENT;
+    return OnPair(rows, cols, a, b, [&](CMatrix& l, CMatrix& r) { return Deliver(l - r, c); });
+}
+
+int VELKORA_C_CALL velkora_scale(int rows, int cols, const double* a, double s, double* c) {
+    if (!Given(a, rows, cols) || !Given(c, rows, cols)) return VELKORA_INVALID_ARGUMENT;
+    return Status([&] {
+        CMatrix m = Owned(rows, cols);
+        Fill(m, a);
+        return Deliver(m * s, c);
+    });
+}
+
+int VELKORA_C_CALL velkora_multiply(int rows, int inner, int cols, const double* a, const double* b,
+                                    double* c) {
+    if (!Given(a, rows, inner) || !Given(b, inner, cols) || !Given(c, rows, cols)) {
+        return VELKORA_INVALID_ARGUMENT;
+    }
+    return Status([&] {
+        CMatrix left = Owned(rows, inner), right = Owned(inner, cols);
+        Fill(left, a);
+        Fill(right, b);
+        return Deliver(left * right, c);
+    });
+}
+
+int VELKORA_C_CALL velkora_transpose(int rows, int cols, const double* a, double* t) {
+    if (!Given(a, rows, cols) || !Given(t, cols, rows)) return VELKORA_INVALID_ARGUMENT;
+    return Status([&] {
+        CMatrix m = Owned(rows, cols);
+        Fill(m, a);
+        return Deliver(m.Transp(), t);
+    });
+}
+
+int VELKORA_C_CALL velkora_equal(int rows, int cols, const double* a, const double* b, int* equal) {
+    if (!Given(a, rows, cols) || !Given(b, rows, cols) || equal == nullptr) return VELKORA_INVALID_ARGUMENT;
+    return OnPair(rows, cols, a, b, [&](CMatrix& l, CMatrix& r) {
+        *equal = l == r ? 1 : 0;
+        return VELKORA_OK;
+    });
+}
+
+int VELKORA_C_CALL velkora_polyfit(int n, const double* x, const double* y, int degree, double* coef) {
+    if (!Polynomial(coef, degree) || n < degree + 1 || !Given(x, n, 1) || !Given(y, n, 1)) {
+        return VELKORA_INVALID_ARGUMENT;
+    }
+    return Status([&] {
+        // Mnkm only reads the points, and writes coef only on success.
+        double* points[2] = {const_cast<double*>(y), const_cast<double*>(x)};
+        return Mnkm(n, degree, points, coef) != nullptr ? VELKORA_OK : VELKORA_SINGULAR;
+    });
+}
+
+int VELKORA_C_CALL velkora_polyval(int degree, const double* coef, double x, double* value) {
+    if (!Polynomial(coef, degree) || value == nullptr) return VELKORA_INVALID_ARGUMENT;
+    *value = Gorner(const_cast<double*>(coef), x, degree);  // only read
+    return VELKORA_OK;
+}
+
+int VELKORA_C_CALL velkora_polyval_array(int degree, const double* coef, int n, const double* x,
+                                         double* values) {
+    if (!Polynomial(coef, degree) || !Given(x, n, 1) || !Given(values, n, 1)) {
+        return VELKORA_INVALID_ARGUMENT;
+    }
+    return Status([&] {
+        // A copy of the coefficients, so that values may overlap them too.
+        CMatrix p = Owned(1, degree + 1);
+        Fill(p, coef);
+        for (int k = 0; k < n; ++k) values[k] = Gorner(p.m_pData[0], x[k], degree);
+        return VELKORA_OK;
+    });
+}
+
+int VELKORA_C_CALL velkora_round(double x, int* result) {
+    if (result == nullptr) return VELKORA_INVALID_ARGUMENT;
+    *result = Round(x);
+    return VELKORA_OK;
+}
+
+}  // extern "C"

@@ -1,0 +1,341 @@
+/* A C program calling velkora_c as C, C#, VBA and Python callers do (plain C
+   types, status codes, the caller's arrays), on every build of the module:
+   Linux, and the Windows modules under wine. It uses C stdio alone (the
+   Visual C++ flavour has no more).
+     c_caller CASES              through the header and the import library
+     c_caller --load MODULE CASES  through the module loaded at run time and
+                                 its functions found by their plain names
+                                 (GetProcAddress, dlsym)
+   It checks:
+     - every case of cases.txt: the status and the bits of the C++ entry
+       points, the inputs unchanged;
+     - the same bits in three caller floating-point states, and each state
+       given back, after VELKORA_NO_MEMORY too;
+     - arguments refused (null arrays, negative sizes, too few points, byte
+       counts that overflow), outputs untouched on every failure, outputs
+       that are inputs, the messages, the version.
+   It prints one line a check, then "N passed, N failed". */
+#include <limits.h>
+#include <stdio.h>
+#include <string.h>
+
+#include "velkora_c.h"
+
+#if defined(_WIN32)
+#include <windows.h>
+#else
+#include <dlfcn.h>
+#endif
+
+/* ---- The caller's floating-point states ---- */
+#if defined(__SSE2__) || defined(_M_X64)
+#include <immintrin.h>
+typedef unsigned int fp_state;
+/* The control bits of MXCSR (the status flags are the caller's business). */
+static fp_state read_state(void) { return _mm_getcsr() & 0xFFC0u; }
+static void write_state(fp_state s) { _mm_setcsr(s | (_mm_getcsr() & 0x3Fu)); }
+#define STANDARD 0x1F80u
+static const fp_state caller_states[3] = {
+    STANDARD | 0x8040u,                /* flush-to-zero, denormals-are-zero */
+    STANDARD | 0x2000u,                /* rounding down */
+    (STANDARD & ~0x0280u) | 0xC040u,   /* all of them, rounding up, invalid and divide-by-zero unmasked */
+};
+static const char* const state_names[3] = {"flush-to-zero and denormals-are-zero", "rounding down",
+                                           "flush-to-zero, rounding up, exceptions unmasked"};
+#else
+#include <fenv.h>
+typedef int fp_state;
+static fp_state read_state(void) { return fegetround(); }
+static void write_state(fp_state s) { fesetround(s); }
+#define STANDARD FE_TONEAREST
+static const fp_state caller_states[3] = {FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO};
+static const char* const state_names[3] = {"rounding up", "rounding down", "rounding toward zero"};
+#endif
+
+/* ---- The interface, linked or found by name ---- */
+struct functions {
+    int(VELKORA_C_CALL* version)(void);
+    const char*(VELKORA_C_CALL* message)(int);
+    int(VELKORA_C_CALL* det)(int, const double*, double*);
+    int(VELKORA_C_CALL* rank)(int, int, const double*, int*);
+    int(VELKORA_C_CALL* solve)(int, const double*, const double*, double*);
+    int(VELKORA_C_CALL* add)(int, int, const double*, const double*, double*);
+    int(VELKORA_C_CALL* subtract)(int, int, const double*, const double*, double*);
+    int(VELKORA_C_CALL* scale)(int, int, const double*, double, double*);
+    int(VELKORA_C_CALL* multiply)(int, int, int, const double*, const double*, double*);
+    int(VELKORA_C_CALL* transpose)(int, int, const double*, double*);
+    int(VELKORA_C_CALL* equal)(int, int, const double*, const double*, int*);
+    int(VELKORA_C_CALL* polyfit)(int, const double*, const double*, int, double*);
+    int(VELKORA_C_CALL* polyval)(int, const double*, double, double*);
+    int(VELKORA_C_CALL* polyval_array)(int, const double*, int, const double*, double*);
+    int(VELKORA_C_CALL* round)(double, int*);
+};
+static struct functions v;
+
+static void link_functions(void) {
+    v.version = velkora_version;
+    v.message = velkora_message;
+    v.det = velkora_det;
+    v.rank = velkora_rank;
+    v.solve = velkora_solve;
+    v.add = velkora_add;
+    v.subtract = velkora_subtract;
+    v.scale = velkora_scale;
+    v.multiply = velkora_multiply;
+    v.transpose = velkora_transpose;
+    v.equal = velkora_equal;
+    v.polyfit = velkora_polyfit;
+    v.polyval = velkora_polyval;
+    v.polyval_array = velkora_polyval_array;
+    v.round = velkora_round;
+}
+
+/* Finds every function by its plain name; 0 when the module or a name is missing. */
+static int load_functions(const char* path) {
+    static const char* const names[] = {
+        "velkora_version", "velkora_message",  "velkora_det",      "velkora_rank",
+        "velkora_solve",   "velkora_add",      "velkora_subtract", "velkora_scale",
+        "velkora_multiply", "velkora_transpose", "velkora_equal",  "velkora_polyfit",
+        "velkora_polyval", "velkora_polyval_array", "velkora_round"};
+    /* The members of struct functions are function pointers of one size, in
+       the order of names. */
+    char* slot = (char*)&v;
+    size_t k;
+#if defined(_WIN32)
+    HMODULE module = LoadLibraryA(path);
+#else
+    void* module = dlopen(path, RTLD_NOW | RTLD_LOCAL);
+#endif
+    if (module == NULL) {
+        printf("cannot load %s\n", path);
+        return 0;
+    }
+    for (k = 0; k < sizeof names / sizeof names[0]; ++k, slot += sizeof v.version) {
+#if defined(_WIN32)
+        FARPROC found = GetProcAddress(module, names[k]);
+#else
+        void* found = dlsym(module, names[k]);
+#endif
+        if (found == NULL) {
+            printf("%s exports no %s\n", path, names[k]);
+            return 0;
+        }
+        memcpy(slot, &found, sizeof found);
+    }
+    return 1;
+}
+
+/* ---- Checks ---- */
+static int passed, failed;
+
+static void check_in(int ok, const char* state, const char* what) {
+    if (ok) ++passed;
+    else ++failed;
+    printf("%s %s%s\n", ok ? "ok    " : "FAILED", state, what);
+}
+
+static void check(int ok, const char* what) { check_in(ok, "", what); }
+
+/* ---- The cases of cases.txt ---- */
+enum { MOST = 4096 };
+static double in[MOST], saved[MOST], out[MOST], expected[MOST];
+
+static const char* skip(const char* p) {
+    while (*p == ' ') ++p;
+    return p;
+}
+
+static int parse_int(const char** p) {
+    const char* q = skip(*p);
+    long long sign = 1, value = 0; /* INT_MIN's digits do not fit in an int */
+    if (*q == '-') {
+        sign = -1;
+        ++q;
+    }
+    while (*q >= '0' && *q <= '9') value = value * 10 + (*q++ - '0');
+    *p = q;
+    return (int)(sign * value);
+}
+
+static int is_hex(const char* p) { return (*p >= '0' && *p <= '9') || (*p >= 'a' && *p <= 'f'); }
+
+static double parse_hex(const char** p) {
+    const char* q = skip(*p);
+    unsigned long long bits = 0;
+    double value;
+    int k;
+    for (k = 0; k < 16 && is_hex(q); ++k, ++q) bits = bits << 4 | (unsigned)(*q <= '9' ? *q - '0' : *q - 'a' + 10);
+    *p = q;
+    memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+static int named(const char* line, const char* name) {
+    size_t n = strlen(name);
+    return strncmp(line, name, n) == 0 && line[n] == ' ';
+}
+
+/* One line of cases.txt: 1 when the interface gives its status and bits and
+   leaves its inputs as they were. */
+static int run_case(const char* line) {
+    const int ints = named(line, "multiply") ? 3
+                     : named(line, "det") || named(line, "solve") || named(line, "polyval") ? 1
+                     : named(line, "round") ? 0 : 2;
+    const int int_result = named(line, "rank") || named(line, "equal") || named(line, "round");
+    const char* p = line;
+    int n[3] = {0, 0, 0}, count = 0, outputs = 0, status, got, got_int = 0, want_int = 0, k;
+    while (*p != ' ') ++p;
+    for (k = 0; k < ints; ++k) n[k] = parse_int(&p);
+    for (p = skip(p); *p != '=' && count < MOST; p = skip(p)) in[count++] = parse_hex(&p);
+    ++p;
+    status = parse_int(&p);
+    if (int_result && status == 0) want_int = parse_int(&p);
+    for (p = skip(p); !int_result && is_hex(p) && outputs < MOST; p = skip(p)) expected[outputs++] = parse_hex(&p);
+    memcpy(saved, in, sizeof(double) * (size_t)count);
+
+    if (named(line, "det")) got = v.det(n[0], in, out);
+    else if (named(line, "rank")) got = v.rank(n[0], n[1], in, &got_int);
+    else if (named(line, "solve")) got = v.solve(n[0], in, in + n[0] * n[0], out);
+    else if (named(line, "add")) got = v.add(n[0], n[1], in, in + n[0] * n[1], out);
+    else if (named(line, "subtract")) got = v.subtract(n[0], n[1], in, in + n[0] * n[1], out);
+    else if (named(line, "scale")) got = v.scale(n[0], n[1], in, in[count - 1], out);
+    else if (named(line, "multiply")) got = v.multiply(n[0], n[1], n[2], in, in + n[0] * n[1], out);
+    else if (named(line, "transpose")) got = v.transpose(n[0], n[1], in, out);
+    else if (named(line, "equal")) got = v.equal(n[0], n[1], in, in + n[0] * n[1], &got_int);
+    else if (named(line, "polyfit")) got = v.polyfit(n[0], in, in + n[0], n[1], out);
+    else if (named(line, "polyval_array")) got = v.polyval_array(n[0], in, n[1], in + n[0] + 1, out);
+    else if (named(line, "polyval")) got = v.polyval(n[0], in, in[count - 1], out);
+    else if (named(line, "round")) got = v.round(in[0], &got_int);
+    else return 0;
+    if (memcmp(saved, in, sizeof(double) * (size_t)count) != 0) return 0;
+    if (got != status) return 0;
+    if (status != 0) return 1;
+    if (int_result) return got_int == want_int;
+    return memcmp(out, expected, sizeof(double) * (size_t)outputs) == 0;
+}
+
+/* The number of cases of the file that give their bits, or -1 when the file
+   cannot be read; *total is the number of cases. */
+static int run_cases(const char* path, int* total, int report) {
+    static char line[1 << 17];
+    FILE* file = fopen(path, "r");
+    int same = 0;
+    *total = 0;
+    if (file == NULL) return -1;
+    while (fgets(line, sizeof line, file) != NULL) {
+        if (line[0] == '#' || line[0] == '\n' || line[0] == '\r') continue;
+        ++*total;
+        if (run_case(line)) ++same;
+        else if (report) printf("  differs: %.60s...\n", line);
+    }
+    fclose(file);
+    return same;
+}
+
+/* A matrix too large for the process, with its storage refused before the
+   caller's small array is read: 3.2 GB on 32 bits (more than the address
+   space), 8 TiB on 64 (more than memory). Its byte count fits in size_t. */
+static int too_large(void) { return sizeof(void*) == 4 ? 20000 : 1 << 20; }
+
+static void check_failures(void) {
+    double a[4] = {1, 2, 3, 4}, b[2] = {5, 6}, x[2] = {-7, -7}, d = -7, singular[4] = {1, 2, 2, 4};
+    double y[3] = {1, 2, 3}, c[4] = {-7, -7, -7, -7}, same[3] = {2, 2, 2};
+    int r = -7, e = -7;
+
+    check(v.solve(2, a, b, x) == VELKORA_OK && x[0] == -4.0 && x[1] == 4.5, "solve: x = (-4, 4.5)");
+    x[0] = x[1] = -7;
+    check(v.solve(2, singular, b, x) == VELKORA_SINGULAR && x[0] == -7 && x[1] == -7,
+          "a singular system: VELKORA_SINGULAR, x untouched");
+    check(v.polyfit(3, same, y, 1, x) == VELKORA_SINGULAR && x[0] == -7 && x[1] == -7,
+          "a fit to one abscissa: VELKORA_SINGULAR, the coefficients untouched");
+    check(v.det(2, singular, &d) == VELKORA_OK && d == 0.0, "det of a singular matrix: VELKORA_OK and 0");
+    d = -7;
+    check(v.det(2, NULL, &d) == VELKORA_INVALID_ARGUMENT && v.det(2, a, NULL) == VELKORA_INVALID_ARGUMENT &&
+              v.det(-1, a, &d) == VELKORA_INVALID_ARGUMENT && v.rank(-1, 2, a, &r) == VELKORA_INVALID_ARGUMENT &&
+              v.rank(2, 2, a, NULL) == VELKORA_INVALID_ARGUMENT &&
+              v.solve(2, a, NULL, x) == VELKORA_INVALID_ARGUMENT &&
+              v.add(2, -2, a, a, c) == VELKORA_INVALID_ARGUMENT &&
+              v.subtract(2, 2, a, NULL, c) == VELKORA_INVALID_ARGUMENT &&
+              v.scale(2, 2, a, 2.0, NULL) == VELKORA_INVALID_ARGUMENT &&
+              v.multiply(1, 1, 1, a, b, NULL) == VELKORA_INVALID_ARGUMENT &&
+              v.multiply(1, -1, 1, a, b, c) == VELKORA_INVALID_ARGUMENT &&
+              v.transpose(2, 2, NULL, c) == VELKORA_INVALID_ARGUMENT &&
+              v.equal(2, 2, a, a, NULL) == VELKORA_INVALID_ARGUMENT &&
+              v.polyfit(3, NULL, y, 1, x) == VELKORA_INVALID_ARGUMENT &&
+              v.polyfit(1, a, b, 1, x) == VELKORA_INVALID_ARGUMENT &&
+              v.polyfit(3, a, y, -1, x) == VELKORA_INVALID_ARGUMENT &&
+              v.polyval(-1, a, 1.0, &d) == VELKORA_INVALID_ARGUMENT &&
+              v.polyval(1, NULL, 1.0, &d) == VELKORA_INVALID_ARGUMENT &&
+              v.polyval_array(1, a, 2, b, NULL) == VELKORA_INVALID_ARGUMENT &&
+              v.polyval_array(1, a, -1, b, c) == VELKORA_INVALID_ARGUMENT &&
+              v.round(1.0, NULL) == VELKORA_INVALID_ARGUMENT && d == -7 && r == -7 && x[0] == -7 && c[0] == -7,
+          "null arrays, negative sizes and degrees, too few points: VELKORA_INVALID_ARGUMENT, nothing written");
+    /* Arrays no caller can have: refused before anything is read. */
+    check(v.multiply(INT_MAX, 1, INT_MAX, a, b, c) == VELKORA_INVALID_ARGUMENT &&
+              v.transpose(INT_MAX, INT_MAX, a, c) == VELKORA_INVALID_ARGUMENT &&
+              v.polyval(INT_MAX, a, 1.0, &d) == VELKORA_INVALID_ARGUMENT &&
+              v.polyval_array(INT_MAX, a, 1, b, c) == VELKORA_INVALID_ARGUMENT &&
+              (sizeof(void*) != 4 || (v.det(30000, a, &d) == VELKORA_INVALID_ARGUMENT &&
+                                      v.polyval_array(1, a, INT_MAX, b, c) == VELKORA_INVALID_ARGUMENT)) &&
+              d == -7 && c[0] == -7,
+          "sizes whose byte counts overflow size_t, a coefficient count over INT_MAX: refused, nothing written");
+    check(v.det(too_large(), a, &d) == VELKORA_NO_MEMORY && d == -7,
+          "a matrix larger than the process can get: VELKORA_NO_MEMORY, nothing written");
+
+    c[0] = 1, c[1] = 2, c[2] = 3, c[3] = 4;
+    check(v.add(2, 2, c, a, c) == VELKORA_OK && c[0] == 2 && c[3] == 8 && v.transpose(2, 2, c, c) == VELKORA_OK &&
+              c[1] == 6 && c[2] == 4 && v.polyval_array(1, a, 2, b, b) == VELKORA_OK && b[0] == 7 && b[1] == 8,
+          "an output that is one of the inputs");
+    check(v.equal(0, 0, NULL, NULL, &e) == VELKORA_OK && e == 1 && v.rank(0, 0, NULL, &r) == VELKORA_OK && r == 0 &&
+              v.det(0, NULL, &d) == VELKORA_OK && d == 1.0 && v.solve(0, NULL, NULL, NULL) == VELKORA_OK && v.polyval_array(2, a, 0, NULL, NULL) == VELKORA_OK,
+          "empty matrices and arrays may be null");
+    check(strcmp(v.message(VELKORA_NO_MEMORY), "There is no memory !!!") == 0 &&
+              strcmp(v.message(VELKORA_OK), "success") == 0 && strcmp(v.message(42), "unknown status") == 0 &&
+              strcmp(v.message(-1), "unknown status") == 0 &&
+              strncmp(v.message(VELKORA_SINGULAR), "singular", 8) == 0 &&
+              strncmp(v.message(VELKORA_INVALID_ARGUMENT), "invalid argument", 16) == 0,
+          "a static message for every status, unknown ones included");
+    check(v.version() == VELKORA_TEST_VERSION, "velkora_version() is the project's version");
+}
+
+int main(int argc, char** argv) {
+    const char* cases = argc == 2 ? argv[1] : argc == 4 ? argv[3] : NULL;
+    int total = 0, same, k;
+    double a[4] = {1, 2, 3, 4}, d = -7;
+    if (cases == NULL || (argc == 4 && strcmp(argv[1], "--load") != 0)) {
+        printf("usage: c_caller [--load MODULE] CASES\n");
+        return 2;
+    }
+    if (argc == 4) {
+        if (!load_functions(argv[2])) return 1;
+        printf("  the functions of %s, found by name\n", argv[2]);
+    } else {
+        link_functions();
+    }
+    same = run_cases(cases, &total, 1);
+    printf("  %d of %d cases\n", same, total);
+    check(total > 40 && same == total, "every case has the status and bits of the C++ entry points");
+
+    for (k = 0; k < 3; ++k) {
+        int given_back;
+        fp_state kept;
+        write_state(caller_states[k]);
+        /* What the processor keeps of it: emulators (valgrind, qemu) drop
+           what they do not model. */
+        kept = read_state();
+        if (kept == STANDARD) {
+            write_state(STANDARD);
+            printf("  not kept here: %s\n", state_names[k]);
+            continue;
+        }
+        same = run_cases(cases, &total, 0);
+        given_back = read_state() == kept;
+        given_back = given_back && v.det(too_large(), a, &d) == VELKORA_NO_MEMORY && read_state() == kept;
+        write_state(STANDARD);
+        check_in(same == total && given_back, state_names[k],
+                 ": the same bits, and the state given back, after VELKORA_NO_MEMORY too");
+    }
+    check_failures();
+    printf("%d passed, %d failed\n", passed, failed);
+    return failed == 0 ? 0 : 1;
+}
