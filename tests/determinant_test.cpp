@@ -65,16 +65,20 @@ TEST_F(Determinant, IsMultiplicativeOnRandomMatrices) {
 }
 
 TEST_F(Determinant, AllocationFailureLeaksNothingAndLeavesTheMatrix) {
-    // The working copy is on the stack up to its local order; above, a
-    // matrix's storage of n + 1 blocks, and above the stepwise order the
-    // blocked elimination's bookkeeping one more.
-    const int local = velkora::WorkingCopy::kLocalOrder;
+    // The working copy is on the stack while it fits the local arena (order
+    // 63 with its row table), one block up to the arena's order, a matrix's
+    // storage of n + 1 blocks beyond; above the stepwise order the blocked
+    // elimination's bookkeeping is one block more.
+    const int arena = velkora::WorkingCopy::kArenaOrder;
     const int stepwise = velkora::kStepwiseCopyOrder;
-    static_assert(velkora::WorkingCopy::kLocalOrder < velkora::kStepwiseCopyOrder,
+    static_assert(velkora::WorkingCopy::kArenaOrder == velkora::kStepwiseCopyOrder,
                   "the counts below");
+    static_assert(63 * 63 + 63 <= velkora::WorkingCopy::kLocalDoubles &&
+                      64 * 64 + 64 / 2 > velkora::WorkingCopy::kLocalDoubles,
+                  "orders 63 and 64 on each side of the local arena");
     struct Case { int n; size_t requests; };
-    for (Case c : {Case{4, 0}, Case{local, 0}, Case{local + 1, local + 2u},
-                   Case{stepwise, stepwise + 1u}, Case{stepwise + 1, stepwise + 3u}}) {
+    for (Case c : {Case{4, 0}, Case{63, 0}, Case{64, 1}, Case{arena, 1},
+                   Case{stepwise + 1, stepwise + 3u}}) {
         SCOPED_TRACE("order " + std::to_string(c.n));
         Rows values = Random(c.n, c.n, 5);
         CMatrix m = Owned(values);
