@@ -64,6 +64,25 @@ TEST_F(Arithmetic, ProductsAreBitForBitThePlainAscendingSum) {
     }
 }
 
+TEST_F(Arithmetic, ProductsLargeEnoughToBePackedAreThePlainAscendingSum) {
+    // Shapes that take the packed path: more terms than columns and the
+    // reverse, more terms than one pass takes (256), more rows than a packed
+    // block (96), more columns than one (512), and odd edges everywhere.
+    struct Case { int rows, inner, cols; };
+    unsigned seed = 100;
+    for (Case c : {Case{13, 64, 64}, Case{101, 300, 21}, Case{12, 21, 300}, Case{37, 19, 523},
+                   Case{98, 517, 13}}) {
+        SCOPED_TRACE(testmat::Shape(c.rows, c.inner) + " times " + testmat::Shape(c.inner, c.cols));
+        Rows a = Random(c.rows, c.inner, seed++);
+        Rows b = Random(c.inner, c.cols, seed++);
+        CMatrix ma = Owned(a), mb = Owned(b), product;
+        product = ma * mb;
+        ASSERT_EQ(product.m_nRows, c.rows);
+        ASSERT_EQ(product.m_nCols, c.cols);
+        EXPECT_EQ(Bits(Read(product)), Bits(reference::Product(a, b, c.inner, c.cols)));
+    }
+}
+
 TEST_F(Arithmetic, ProductWithNoInnerDimensionIsZeros) {
     CMatrix a(0, 3, true);
     CMatrix b(2, 0, true);
