@@ -45,12 +45,12 @@
 //   an absolute test, not scaled to the matrix, so diag(1e-11, 1e-11) is
 //   singular and a badly conditioned matrix with large entries is not; a
 //   NaN pivot is never usable, an infinite one is. What it decides:
-//     Det    0.0 at the first unusable pivot. The last pivot is not tested:
-//            a matrix that is singular only there gives the product of the
-//            pivots with a last one that is rounding error, of any
-//            magnitude, not a tiny or zero value (a 321 x 321 random matrix
-//            whose last row is the sum of two others gives about 1e239).
-//            Gauss and Rang tell a singular matrix.
+//     Det    0.0 at the first unusable pivot before the last. The last one
+//            is not tested: a matrix singular only there gives the product
+//            of the other pivots and a last one that is rounding error, a
+//            value of any magnitude, not a tiny or zero one (a 321 x 321
+//            random matrix whose last row is the sum of two others gives
+//            one of order 1e240). Gauss and Rang tell a singular matrix.
 //     Gauss  null at the first unusable pivot, the last one included.
 //     Rang   the number of usable pivots (0 for a zero matrix).
 //     Mnkm   null when its normal equations meet an unusable pivot.
