@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "Velkora.h"
+#include "elimination/elimination.h"
+#include "matrix/working_copy.h"
 #include "counting_heap.h"
 #include "heap_fixture.h"
 #include "matrices.h"
@@ -63,10 +65,26 @@ TEST_F(Determinant, IsMultiplicativeOnRandomMatrices) {
 }
 
 TEST_F(Determinant, AllocationFailureLeaksNothingAndLeavesTheMatrix) {
-    Rows values = Random(4, 4, 5);
-    CMatrix m = Owned(values);
-    size_t total = ExpectCleanFailures([&] { m.Det(); }, [&] { EXPECT_EQ(Read(m), values); });
-    EXPECT_EQ(total, 5u);
+    // The working copy is on the stack while it fits the local arena (order
+    // 63 with its row table), one block up to the arena's order, a matrix's
+    // storage of n + 1 blocks beyond; above the stepwise order the blocked
+    // elimination's bookkeeping is one block more.
+    const int arena = velkora::WorkingCopy::kArenaOrder;
+    const int stepwise = velkora::kStepwiseCopyOrder;
+    static_assert(velkora::WorkingCopy::kArenaOrder == velkora::kStepwiseCopyOrder,
+                  "the counts below");
+    static_assert(63 * 63 + 63 <= velkora::WorkingCopy::kLocalDoubles &&
+                      64 * 64 + 64 / 2 > velkora::WorkingCopy::kLocalDoubles,
+                  "orders 63 and 64 on each side of the local arena");
+    struct Case { int n; size_t requests; };
+    for (Case c : {Case{4, 0}, Case{63, 0}, Case{64, 1}, Case{arena, 1},
+                   Case{stepwise + 1, stepwise + 3u}}) {
+        SCOPED_TRACE("order " + std::to_string(c.n));
+        Rows values = Random(c.n, c.n, 5);
+        CMatrix m = Owned(values);
+        size_t total = ExpectCleanFailures([&] { m.Det(); }, [&] { EXPECT_EQ(Read(m), values); });
+        EXPECT_EQ(total, c.requests);
+    }
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
-// The blocked elimination behind Det and Gauss against the plain
-// step-by-step elimination, at every bound of the blocking: orders around
-// the panel (one panel exactly, one step more or fewer), around the register
-// tiles, the order where an earlier version changed paths (1024), and above
-// all of them; with pivots that stay in place, that move, that tie, and
-// systems that fail part way.
+// Both forms of the elimination behind Det and Gauss against the plain
+// step-by-step elimination, at every bound: orders around the stepwise
+// form's bound, around the panel (one panel exactly, one step more or
+// fewer), around the register tiles, the order where an earlier version
+// changed paths (1024), and above all of them; with pivots that stay in
+// place, that move, that tie, and systems that fail part way.
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -115,10 +115,21 @@ void ExpectStepByStep(const Rows& a, const std::vector<double>& b) {
 
 TEST_F(BlockedElimination, MatchesTheStepByStepEliminationAtEveryBound) {
     const int panel = velkora::EliminationPanelSteps();
-    // A system of order n takes n - 1 steps: n = panel + 1 is one panel
-    // exactly. 6 and 8 are the register tile's rows and AVX2 columns.
-    const int orders[] = {2, 3, 4, 5, 6, 7, 8, 9, 13, panel - 1, panel, panel + 1,
-                          panel + 2, 2 * panel + 1, 2 * panel + 2, 3 * panel + 7, 100};
+    const int system = velkora::kStepwiseSystemOrder;
+    const int copy = velkora::kStepwiseCopyOrder;
+    // A system of order n takes n - 1 steps: n = k panel + 1 is k panels
+    // exactly, and full is the first such order above both stepwise orders.
+    // 6 and 8 are the register tile's rows and AVX2 columns; up to the
+    // stepwise orders (a system's for Gauss, a working copy's for Det) the
+    // steps are made one by one, in scalar code while at most 6 columns lie
+    // beyond the pivot, and the row search is made in vectors from 16
+    // columns on.
+    const int full = (velkora::kStepwiseOrder / panel + 1) * panel + 1;
+    const int orders[] = {2,          3,          4,        5,        6,           7,
+                          8,          9,          13,       16,       17,          40,
+                          system - 1, system,     system + 1, system + 2, copy - 1, copy,
+                          copy + 1,   copy + 2,   full - 1, full,     full + 1,    full + panel,
+                          full + panel + 1, 100};
     unsigned seed = 500;
     for (Pattern pattern : {Pattern::kInPlace, Pattern::kMoving, Pattern::kTies, Pattern::kDeficient}) {
         for (int n : orders) {
@@ -166,10 +177,12 @@ TEST_F(BlockedElimination, TakesTheLeftmostOfEqualLargestEntries) {
     ExpectStepByStep({{1, -5, 2, 5}, {3, 1, -3, 1}, {2, 8, 1, -8}, {1, 2, 8, 1}}, {1, -1, 2, 3});
 }
 
-TEST_F(BlockedElimination, PermutationsAboveEveryBoundGiveTheirSign) {
+TEST_F(BlockedElimination, PermutationsInBothFormsGiveTheirSign) {
     // The determinant of a permutation matrix is the permutation's sign, and
-    // its elimination is exact: a check that needs no reference.
-    for (int n : {1025, 1100}) {
+    // its elimination is exact: a check that needs no reference. Nearly every
+    // step moves a column, in the stepwise form's range and above every
+    // bound.
+    for (int n : {16, velkora::kStepwiseSystemOrder, velkora::kStepwiseCopyOrder, 1025, 1100}) {
         for (unsigned seed : {1u, 2u}) {
             SCOPED_TRACE("order " + std::to_string(n) + ", seed " + std::to_string(seed));
             std::vector<int> perm(n);

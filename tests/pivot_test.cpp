@@ -8,7 +8,7 @@
 #include "Velkora.h"
 #include "heap_fixture.h"
 #include "matrices.h"
-#include "elimination/pivot.h"
+#include "elimination/elimination.h"
 #include "elimination/unknown_slot.h"
 
 namespace {
@@ -18,7 +18,7 @@ using velkora::UnknownSlot;
 // The step CMatrix::Pivot makes on the table of m, n = m.m_nRows.
 int Pivot(CMatrix& m, int s, CMatrix* rhs, UnknownSlot* slots) {
     return velkora::PivotStep(m.m_pData, m.m_nRows, s, rhs != nullptr ? rhs->m_pData : nullptr,
-                              slots);
+                              slots, velkora::Leaves::kSystem, nullptr);
 }
 
 using testmat::Owned;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "Velkora.h"
+#include "matrix/working_copy.h"
 #include "counting_heap.h"
 #include "heap_fixture.h"
 #include "matrices.h"
@@ -61,10 +62,19 @@ TEST_F(Rank, ProductsOfKnownRank) {
 }
 
 TEST_F(Rank, AllocationFailureLeaksNothingAndLeavesTheMatrix) {
-    Rows values = Random(3, 5, 9);
-    CMatrix m = Owned(values);
-    size_t total = ExpectCleanFailures([&] { m.Rang(); }, [&] { EXPECT_EQ(Read(m), values); });
-    EXPECT_EQ(total, 4u);
+    // The working copy is on the stack while it fits the local arena, one
+    // block up to the arena's order of rows and columns, beyond it a
+    // matrix's storage of one block per row and the row table.
+    const int arena = velkora::WorkingCopy::kArenaOrder;
+    struct Case { int rows, cols; size_t requests; };
+    for (Case c : {Case{3, 5, 0}, Case{63, 63, 0}, Case{64, 64, 1}, Case{arena, arena, 1},
+                   Case{3, arena + 1, 4}, Case{arena + 1, 2, arena + 2u}}) {
+        SCOPED_TRACE(testmat::Shape(c.rows, c.cols));
+        Rows values = Random(c.rows, c.cols, 9);
+        CMatrix m = Owned(values);
+        size_t total = ExpectCleanFailures([&] { m.Rang(); }, [&] { EXPECT_EQ(Read(m), values); });
+        EXPECT_EQ(total, c.requests);
+    }
 }
 
 }  // namespace

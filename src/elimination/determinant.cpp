@@ -9,24 +9,23 @@
 #include "Velkora.h"
 #include "matrix/fp_guard.h"
 #include "elimination/elimination.h"
-#include "matrix/storage.h"
+#include "matrix/working_copy.h"
 
 double CMatrix::Det() {
     return velkora::InStandardState([&]() -> double {
         const int n = m_nRows;
-        CMatrix work(n, n, true);
         // The matrix is square; the copy never writes past a row of n elements.
         const int width = m_nCols < n ? m_nCols : n;
-        velkora::CopyRows(work.m_pData, m_pData, n, width);
+        velkora::WorkingCopy work(m_pData, n, n, width);
 
         // Only the parity of the pivot results matters; keeping just that cannot
         // overflow however many steps there are.
         int odd = 0;
-        if (!velkora::Eliminate(work.m_pData, n, nullptr, nullptr, odd, true)) {
+        if (!velkora::EliminateWorkingCopy(work.rows(), n, odd)) {
             return 0.0;
         }
 
-        double** w = work.m_pData;
+        double** w = work.rows();
         double product = 1.0;
         for (int i = 0; i < n; ++i) {
             product = product * w[i][i];

@@ -19,10 +19,11 @@
 //   step's factors come from it, and its residues are written at once.
 // - Column moves. They commute with the pending updates (a column move
 //   carries an element and the pivot rows' elements of its column alike), so
-//   within a panel they are only recorded, in a table of where each column
-//   stands; at the panel's end one exchange per step puts the panel's columns
-//   in place in every row, and the trailing columns stay in some order that
-//   the table knows. The row search reads the row in the logical order.
+//   within a panel they are only recorded (moves.h), in a table of where
+//   each column stands; at the panel's end one exchange per step puts the
+//   panel's columns in place in every row, and the trailing columns stay in
+//   some order that the table knows. The row search reads the row in the
+//   logical order.
 // - Row moves. Rows move by their pointers, and the right-hand side's
 //   entries by value. The step-by-step elimination moves a row's elements
 //   only from column s on, so its residues below the diagonal stay with the
@@ -34,11 +35,10 @@
 #include "elimination/elimination.h"
 
 #include <cstddef>
-#include <cstring>
 
-#include "matrix/allocator.h"
-#include "matrix/failure.h"
 #include "kernels/kernels.h"
+#include "matrix/scratch.h"
+#include "elimination/moves.h"
 #include "elimination/pivot.h"
 #include "elimination/unknown_slot.h"
 
@@ -55,70 +55,39 @@ namespace {
 // order 1024.
 constexpr int kPanelSteps = 32;
 
-// The bookkeeping of a system fits on the stack up to this many bytes (order
-// 16 or so); larger systems obtain it from the allocator.
-constexpr std::size_t kLocalBytes = 4096;
-
-// Bytes of count elements of type T, rounded up to whole doubles so that the
-// arrays carved from one block stay aligned.
-template <typename T>
-std::size_t Bytes(int count) {
-    const std::size_t bytes = static_cast<std::size_t>(count) * sizeof(T);
-    return (bytes + sizeof(double) - 1) / sizeof(double) * sizeof(double);
-}
-
-template <typename T>
-T* Carve(unsigned char*& cursor, int count) {
-    T* first = reinterpret_cast<T*>(cursor);
-    cursor += Bytes<T>(count);
-    return first;
-}
+// The bookkeeping of a system in panels, one block from the allocator: the
+// orders whose bookkeeping would fit on the stack take the stepwise form.
+using Arena = Scratch<1>;
 
 class Elimination {
 public:
-    Elimination(double** t, int n, double* const* b, UnknownSlot* slots, bool scratchRows)
-        : t_(t), n_(n), b_(b), slots_(slots), scratch_(scratchRows),
+    Elimination(double** t, int n, double* const* b, UnknownSlot* slots, Leaves leaves)
+        : t_(t), n_(n), b_(b), slots_(slots), leaves_(leaves),
           panel_(n - 1 < kPanelSteps ? n - 1 : kPanelSteps),
           kernels_(kernels::Best()),
           // The widest update of the trailing rows, whose packing area
           // serves every narrower one.
-          packing_(kernels_.workDoubles(n, panel_, n)) {
-        const std::size_t bytes =
-            Bytes<double>(n * panel_) + Bytes<double>(n) + Bytes<double>(panel_ + 1) +
-            4 * Bytes<double*>(n) + Bytes<double*>(panel_) + 6 * Bytes<int>(n) + Bytes<int>(2 * n) +
-            Bytes<double>(static_cast<int>(packing_));
-        unsigned char* cursor = local_;
-        if (bytes > kLocalBytes) {
-            block_ = static_cast<unsigned char*>(Obtain(bytes, 1));
-            if (block_ == nullptr) ThrowNoMemory();
-            cursor = block_;
-        }
-        double* factorRows = Carve<double>(cursor, n * panel_);
-        column_ = Carve<double>(cursor, n);
-        saved_ = Carve<double>(cursor, panel_ + 1);
-        rows_ = Carve<double*>(cursor, n);
-        factors_ = Carve<double*>(cursor, n);
-        listRows_ = Carve<double*>(cursor, n);
-        listFactors_ = Carve<const double*>(cursor, n);
-        pivots_ = Carve<double*>(cursor, panel_);
-        applied_ = Carve<int>(cursor, n);
-        origin_ = Carve<int>(cursor, n);
-        at_ = Carve<int>(cursor, n);
-        of_ = Carve<int>(cursor, n);
-        moved_ = Carve<int>(cursor, n);
-        exchanges_ = Carve<int>(cursor, 2 * n);
-        panelExchanges_ = Carve<int>(cursor, n);
-        packed_ = Carve<double>(cursor, static_cast<int>(packing_));
+          packing_(kernels_.workDoubles(n, panel_, n)),
+          arena_(Arena::Doubles<double>(static_cast<std::size_t>(n) * panel_) +
+                 Arena::Doubles<double>(n) + Arena::Doubles<double>(panel_ + 1) +
+                 4 * Arena::Doubles<double*>(n) + Arena::Doubles<double*>(panel_) +
+                 Arena::Doubles<int>(n) + MoveRecord::Doubles<Arena>(n, panel_) + packing_),
+          factorRows_(arena_.Take<double>(static_cast<std::size_t>(n) * panel_)),
+          buffer_(arena_.Take<double>(n)),
+          saved_(arena_.Take<double>(panel_ + 1)),
+          rows_(arena_.Take<double*>(n)),
+          factors_(arena_.Take<double*>(n)),
+          listRows_(arena_.Take<double*>(n)),
+          listFactors_(arena_.Take<const double*>(n)),
+          pivots_(arena_.Take<double*>(panel_)),
+          applied_(arena_.Take<int>(n)),
+          moves_(arena_, n, panel_),
+          packed_(arena_.Take<double>(packing_)) {
         for (int r = 0; r < n; ++r) {
             rows_[r] = t[r];
-            factors_[r] = factorRows + static_cast<std::size_t>(r) * panel_;
-            origin_[r] = r;
-            at_[r] = of_[r] = r;
+            factors_[r] = factorRows_ + static_cast<std::size_t>(r) * panel_;
         }
     }
-    ~Elimination() { Release(block_); }
-    Elimination(const Elimination&) = delete;
-    Elimination& operator=(const Elimination&) = delete;
 
     bool Run(int& odd) {
         odd = 0;
@@ -135,15 +104,13 @@ public:
                 odd ^= result & 1;
             }
             PlaceColumns();
-            panelExchanges_[s0_ / panel_] = exchanged_;
             UpdateTrailing();
         }
-        if (scratch_) {
+        if (leaves_ == Leaves::kDiagonal) {
             for (int r = 0; r < n_; ++r) t_[r] = rows_[r];
         } else {
-            s0_ = steps;  // every row is of an earlier panel now
-            CatchUpExchanges();
-            Rebuild(steps - 1, true);
+            moves_.ReplayExchanges(rows_, steps);  // every row is of an earlier panel now
+            moves_.Rebuild(rows_, t_, steps - 1, true, listRows_, buffer_);
         }
         return true;
     }
@@ -153,30 +120,24 @@ private:
     int Step(int s) {
         BringUp(s, s, s);
         double largest;
-        const int a = RowSearch(rows_[s], at_, s, n_, largest);
-        if (a != s) {
-            RotateIntoPlace(at_, s, a);
-            for (int c = s; c <= a; ++c) of_[at_[c]] = c;
-            if (slots_ != nullptr) RotateIntoPlace(slots_, s, a);
+        const int pivotColumn = RowSearch(rows_[s], moves_.PhysicalColumns(), s, n_, largest);
+        if (pivotColumn != s) {
+            moves_.RotateColumns(s, pivotColumn);
+            if (slots_ != nullptr) RotateIntoPlace(slots_, s, pivotColumn);
         }
-        const int p = at_[s];
-        const int idx = CatchUpAndSearch(s, p, largest);
-        if (idx != s) {
-            BringUp(idx, s, s + 1);
-            RotateIntoPlace(rows_, s, idx);
-            RotateIntoPlace(factors_, s, idx);
-            RotateIntoPlace(applied_, s, idx);
-            RotateIntoPlace(origin_, s, idx);
-            if (b_ != nullptr) {
-                const double moved = b_[idx][0];
-                for (int r = idx; r > s; --r) b_[r][0] = b_[r - 1][0];
-                b_[s][0] = moved;
-            }
+        const int p = moves_.Physical(s);
+        const int pivotRow = CatchUpAndSearch(s, p, largest);
+        if (pivotRow != s) {
+            BringUp(pivotRow, s, s + 1);
+            RotateIntoPlace(rows_, s, pivotRow);
+            RotateIntoPlace(factors_, s, pivotRow);
+            RotateIntoPlace(applied_, s, pivotRow);
+            if (b_ != nullptr) RotateEntriesIntoPlace(b_, s, pivotRow);
         }
-        moved_[s] = idx;
+        moves_.RotateRows(s, pivotRow);
         pivots_[s - s0_] = rows_[s];
         const double pivot = rows_[s][p];
-        const int result = PivotResult(pivot, a, idx);
+        const int result = PivotResult(pivot, pivotColumn, pivotRow);
         if (result < 0) return result;
 
         // The step's factors, its residues in the pivot column, and the
@@ -200,28 +161,24 @@ private:
         const int from = applied_[r];
         if (from >= s) return;
         double* row = rows_[r];
-        for (int j = s0_; j < exceptTo; ++j) saved_[j - s0_] = row[at_[j]];
+        for (int j = s0_; j < exceptTo; ++j) saved_[j - s0_] = row[moves_.Physical(j)];
         kernels_.subtractStepsFromRow(row, factors_[r] + (from - s0_), pivots_ + (from - s0_),
                                       s - from, s0_, n_);
-        for (int j = s0_; j < exceptTo; ++j) row[at_[j]] = saved_[j - s0_];
+        for (int j = s0_; j < exceptTo; ++j) row[moves_.Physical(j)] = saved_[j - s0_];
         applied_[r] = s;
     }
 
     // Column p of the rows below position s, brought up to date with the
     // panel's steps before s, and the column search over it in the same
-    // pass: the uppermost row from s on whose |element| is strictly greater
-    // than largest (and than every row before it), or s. Four rows that have
+    // pass, four rows at a time; returns the pivot row. Four rows that have
     // taken the same steps go side by side, so that their chains of
     // differences overlap.
     int CatchUpAndSearch(int s, int p, double largest) {
         const int depth = s - s0_;
         double u[kPanelSteps];
         for (int j = 0; j < depth; ++j) u[j] = pivots_[j][p];
-        int idx = s;
-        auto search = [&](int r) {
-            if (Displaces(rows_[r][p], largest)) idx = r;
-        };
-        search(s);
+        int pivotRow = s;
+        SearchColumn(rows_, p, s, s + 1, largest, pivotRow);
         int r = s + 1;
         if (depth > 0) {
             for (; r + 4 <= n_; r += 4) {
@@ -244,12 +201,12 @@ private:
                 } else {
                     for (int q = r; q < r + 4; ++q) CatchUpOne(q, depth, p, u);
                 }
-                for (int q = r; q < r + 4; ++q) search(q);
+                SearchColumn(rows_, p, r, r + 4, largest, pivotRow);
             }
             for (int q = r; q < n_; ++q) CatchUpOne(q, depth, p, u);
         }
-        for (; r < n_; ++r) search(r);
-        return idx;
+        SearchColumn(rows_, p, r, n_, largest, pivotRow);
+        return pivotRow;
     }
 
     void CatchUpOne(int r, int depth, int p, const double* u) {
@@ -259,45 +216,13 @@ private:
         rows_[r][p] = x;
     }
 
-    // The panel's columns into their places, one exchange per step in every
-    // row; the table of where the others stand follows.
+    // The panel's columns into their places, one exchange per step in the
+    // rows from the panel down; the rows above take them at the end.
     void PlaceColumns() {
         int pairs[2 * kPanelSteps];
-        int count = 0;
-        for (int j = s0_; j < end_; ++j) {
-            const int q = at_[j];
-            if (q == j) continue;
-            const int other = of_[j];
-            at_[other] = q;
-            of_[q] = other;
-            at_[j] = of_[j] = j;
-            pairs[count++] = j;
-            pairs[count++] = q;
-        }
-        for (int r = s0_; r < n_; ++r) Exchange(rows_[r], pairs, count);
-        // The rows of earlier panels take these exchanges at the end, all at
-        // once, while each is in cache; the diagonal and the columns before
-        // it, which the determinant reads, are never among them.
-        std::memcpy(exchanges_ + exchanged_, pairs, static_cast<std::size_t>(count) * sizeof(int));
-        exchanged_ += count;
-    }
-
-    static void Exchange(double* row, const int* pairs, int count) {
-        for (int e = 0; e < count; e += 2) {
-            const double moved = row[pairs[e]];
-            row[pairs[e]] = row[pairs[e + 1]];
-            row[pairs[e + 1]] = moved;
-        }
-    }
-
-    // The rows of the panels before the current one take the exchanges made
-    // since their panel ended.
-    void CatchUpExchanges() {
-        for (int p0 = 0; p0 < s0_; p0 += panel_) {
-            const int since = panelExchanges_[p0 / panel_];
-            const int end = p0 + panel_ < s0_ ? p0 + panel_ : s0_;
-            for (int r = p0; r < end; ++r) Exchange(rows_[r], exchanges_ + since, exchanged_ - since);
-        }
+        const int count = moves_.PlaceColumns(s0_, end_, pairs);
+        for (int r = s0_; r < n_; ++r) MoveRecord::Exchange(rows_[r], pairs, count);
+        moves_.EndPanel(s0_);
     }
 
     // The rows below the panel take its steps across the columns beyond it,
@@ -323,102 +248,50 @@ private:
 
     // Step s found no usable pivot: the pending steps of the panel are
     // applied, the columns put in their logical order, and the rows rebuilt,
-    // so the table stands as the step-by-step elimination leaves it.
+    // so the table stands as the step-by-step form leaves it.
     void GiveUp(int s) {
-        if (scratch_) {
+        if (leaves_ == Leaves::kDiagonal) {
             for (int r = 0; r < n_; ++r) t_[r] = rows_[r];
             return;
         }
         for (int r = s + 1; r < n_; ++r) BringUp(r, s, s + 1);
-        CatchUpExchanges();
-        for (int r = 0; r < n_; ++r) {
-            double* row = rows_[r];
-            for (int c = s0_; c < n_; ++c) column_[c] = row[at_[c]];
-            std::memcpy(row + s0_, column_ + s0_,
-                        static_cast<std::size_t>(n_ - s0_) * sizeof(double));
-        }
-        Rebuild(s, false);
-    }
-
-    // Puts every residue back at the position where the step-by-step
-    // elimination leaves it, then every row's contents under the caller's row
-    // pointer of its position. last: the last step made; complete: whether
-    // it was carried out (else it only made its moves).
-    void Rebuild(int last, bool complete) {
-        double** then = listRows_;  // the rows by position as they stood at step c
-        for (int r = 0; r < n_; ++r) then[r] = rows_[r];
-        for (int c = last; c >= 0; --c) {
-            if (complete || c < last) {
-                for (int r = c + 1; r < n_; ++r) column_[r] = then[r][c];
-                for (int r = c + 1; r < n_; ++r) rows_[r][c] = column_[r];
-            }
-            const int idx = moved_[c];
-            if (idx != c) {  // undo step c's row move
-                double* up = then[c];
-                std::memmove(then + c, then + c + 1, static_cast<std::size_t>(idx - c) * sizeof(double*));
-                then[idx] = up;
-            }
-        }
-        // Position r's contents go under t[r]; they stand in the row that
-        // started at origin[r]. One cycle of the permutation at a time.
-        const std::size_t bytes = static_cast<std::size_t>(n_) * sizeof(double);
-        for (int start = 0; start < n_; ++start) {
-            if (origin_[start] == start) continue;
-            std::memcpy(column_, t_[start], bytes);
-            int at = start;
-            for (;;) {
-                const int from = origin_[at];
-                origin_[at] = at;
-                if (from == start) {
-                    std::memcpy(t_[at], column_, bytes);
-                    break;
-                }
-                std::memcpy(t_[at], t_[from], bytes);
-                at = from;
-            }
-        }
+        moves_.ReplayExchanges(rows_, s0_);
+        moves_.PutColumnsInOrder(rows_, s0_, buffer_);
+        moves_.Rebuild(rows_, t_, s, false, listRows_, buffer_);
     }
 
     double** const t_;
     const int n_;
     double* const* const b_;
     UnknownSlot* const slots_;
-    const bool scratch_;
+    const Leaves leaves_;
     const int panel_;  // steps per panel, at most n - 1
     const kernels::Set& kernels_;
     const std::size_t packing_;  // doubles of the trailing update's packing area
 
-    alignas(double) unsigned char local_[kLocalBytes];
-    unsigned char* block_ = nullptr;
-    double* column_;          // one row's or one column's values
-    double* saved_;           // the columns a row update must leave alone
-    double** rows_;           // position -> its row
-    double** factors_;        // position -> its row's factors of the panel's steps
-    double** listRows_;       // rows taking the whole panel at its end
-    const double** listFactors_;
-    double** pivots_;         // the panel's pivot rows, by step
-    int* applied_;            // position -> steps its row took across its width
-    int* origin_;             // position -> where its row started
-    int* at_;                 // logical column -> physical column
-    int* of_;                 // physical column -> logical column
-    int* moved_;              // step -> the row that came up to it
-    double* packed_;          // the trailing update's packing area
-    int* exchanges_;          // the column exchanges so far, two columns each
-    int* panelExchanges_;     // panel -> the exchanges made up to its end
-    int exchanged_ = 0;       // entries of exchanges_ in use
-    int s0_ = 0;              // the panel's first step
-    int end_ = 0;             // the step after its last
+    Arena arena_;
+    double* const factorRows_;           // the factors, panel_ per position
+    double* const buffer_;               // one row's or one column's values
+    double* const saved_;                // the columns a row update must leave alone
+    double** const rows_;                // position -> its row
+    double** const factors_;             // position -> its row's factors of the panel's steps
+    double** const listRows_;            // rows taking the whole panel at its end
+    const double** const listFactors_;
+    double** const pivots_;              // the panel's pivot rows, by step
+    int* const applied_;                 // position -> steps its row took across its width
+    MoveRecord moves_;
+    double* const packed_;               // the trailing update's packing area
+    int s0_ = 0;                         // the panel's first step
+    int end_ = 0;                        // the step after its last
 };
 
 }  // namespace
 
 int EliminationPanelSteps() { return kPanelSteps; }
 
-bool Eliminate(double** t, int n, double* const* b, UnknownSlot* slots, int& odd,
-               bool scratchRows) {
-    odd = 0;
-    if (n < 2) return true;  // no step
-    Elimination elimination(t, n, b, slots, scratchRows);
+bool EliminateInPanels(double** t, int n, double* const* b, UnknownSlot* slots, int& odd,
+                       Leaves leaves) {
+    Elimination elimination(t, n, b, slots, leaves);
     return elimination.Run(odd);
 }
 

@@ -1,4 +1,8 @@
-// The forward elimination that the determinant and the solver share.
+// The forward elimination that the determinant and the solver share, and
+// its two forms: step by step (stepwise.cpp) for small orders, blocked into
+// panels (elimination.cpp) above. Both make the same choices through the
+// pivot rule (pivot.h) and give every element the same operations in the
+// same order, so they leave the same bits.
 #ifndef VELKORA_SRC_ELIMINATION_ELIMINATION_H
 #define VELKORA_SRC_ELIMINATION_ELIMINATION_H
 
@@ -6,26 +10,65 @@ namespace velkora {
 
 struct UnknownSlot;
 
-// Eliminates the n x n table t in place, with the bits of the step-by-step
-// elimination: steps s = 0 .. n-2, in order, the pivot step (with the
-// right-hand side b, column 0 of n rows, and the slots, either may be null),
-// then every row k > s loses f = t[k][s] / t[s][s] times row s in columns
-// s .. n-1, and b[k][0] loses f b[s][0].
-// Returns false at the first step without a usable pivot; the table, b and
-// the slots then hold what the earlier steps and that pivot step made of
-// them. odd receives the parity of the sum of the pivot results.
-// scratchRows: the table is the caller's scratch copy and only its diagonal
-// and upper triangle are read afterwards (and nothing after a failure), so
-// its row pointers may be left in another order and the residues below the
-// diagonal in other rows.
-// Throws the allocation failure, before anything is changed, when the
-// bookkeeping of a large system cannot be obtained.
-bool Eliminate(double** t, int n, double* const* b, UnknownSlot* slots, int& odd,
-               bool scratchRows = false);
+// Orders up to these are eliminated step by step, where the panels'
+// bookkeeping costs more than their register tiles save. A system's rows
+// move by value at every step, which costs the stepwise form more when the
+// pivots move: at 80 it takes 0.93 of the blocked form's time with pivots
+// in place and 1.06 with pivots moving. A working copy's rows move by
+// pointer, and the stepwise form keeps its lead longer: at 96 it takes 1.06
+// of the blocked form's time in place and 0.95 moving. At each bound the
+// change of form is thus within a few hundredths either way.
+constexpr int kStepwiseSystemOrder = 80;
+constexpr int kStepwiseCopyOrder = 96;
+// The largest order the stepwise form takes, which sizes its arrays.
+constexpr int kStepwiseOrder = kStepwiseCopyOrder > kStepwiseSystemOrder ? kStepwiseCopyOrder
+                                                                         : kStepwiseSystemOrder;
 
-// The number of steps the elimination takes per panel, for tests that probe
-// its bounds.
+// Eliminates the solver's n x n system t in place: steps s = 0 .. n-2, in
+// order, the pivot step (the right-hand side b, column 0 of n rows, and the
+// slots moving with it; either may be null), then every row k > s loses
+// f = t[k][s] / t[s][s] times row s in columns s .. n-1, and b[k][0] loses
+// f b[s][0]. The caller's row pointers stay. Returns false at the first
+// step without a usable pivot; the table, b and the slots then hold what the
+// earlier steps and that pivot step made of them. odd receives the parity
+// of the sum of the pivot results. Throws the allocation failure, before
+// anything is changed, when the bookkeeping of a large system cannot be
+// obtained.
+bool EliminateSystem(double** t, int n, double* const* b, UnknownSlot* slots, int& odd);
+
+// The same elimination on a working copy whose diagonal alone is read
+// afterwards (and nothing after a failure): its row pointers may be left in
+// another order, and the elements off the diagonal as they fall.
+bool EliminateWorkingCopy(double** t, int n, int& odd);
+
+// The number of steps the blocked form takes per panel, for tests that
+// probe its bounds.
 int EliminationPanelSteps();
+
+// What the caller of a form reads afterwards: the whole system in its rows,
+// or the diagonal of a working copy.
+enum class Leaves { kSystem, kDiagonal };
+
+// The two forms behind the entry points, for orders of 2 and more.
+bool EliminateStepwise(double** t, int n, double* const* b, UnknownSlot* slots, int& odd,
+                       Leaves leaves);
+bool EliminateInPanels(double** t, int n, double* const* b, UnknownSlot* slots, int& odd,
+                       Leaves leaves);
+
+// One whole pivot step s of the stepwise form on the n x n table t, its
+// moves made at once: the row search; the columns' move, the slots rotated
+// with them; the column search; rows s .. pivotRow rotated, a system's by
+// value in columns s .. n-1 (its row pointers stay), a working copy's by
+// pointer; column 0 of b with the rows. The columns' move is made in every
+// row read afterwards (all of them for a system, rows s .. n-1 of a working
+// copy): without a table at (CMatrix::Pivot), columns s .. pivotColumn
+// rotated; with one (the elimination), whose entry c is where column c
+// stands and which places columns 0 .. s-1 at their own places, the row
+// search reads through it, and the pivot's column is exchanged with the one
+// at s and at follows. b and slots may be null. Returns PivotResult; the
+// moves stand either way.
+int PivotStep(double** t, int n, int s, double* const* b, UnknownSlot* slots, Leaves leaves,
+              int* at);
 
 }  // namespace velkora
 

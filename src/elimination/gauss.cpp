@@ -9,58 +9,46 @@
 // element passes the same threshold as every pivot before anything is
 // divided by it, so a singular system is reported, never answered with
 // infinities.
-#include <cmath>
+#include <cstddef>
 
 #include "Velkora.h"
 #include "matrix/fp_guard.h"
-#include "matrix/allocator.h"
 #include "matrix/failure.h"
+#include "matrix/scratch.h"
 #include "elimination/elimination.h"
 #include "elimination/gauss.h"
-#include "elimination/threshold.h"
+#include "elimination/pivot.h"
 #include "elimination/unknown_slot.h"
 
 using velkora::UnknownSlot;
 
 namespace {
 
-// The slot array of one call, given back on every way out.
-class SlotArray {
-public:
-    explicit SlotArray(int count)
-        : slots_(static_cast<UnknownSlot*>(velkora::Obtain(
-              static_cast<std::size_t>(static_cast<long long>(count)),
-              sizeof(UnknownSlot)))) {
-        if (slots_ == nullptr) {
-            velkora::ThrowNoMemory();
-        }
-        for (int p = 0; p < count; ++p) {
-            slots_[p].index = p;
-            slots_[p].value = 0.0;
-        }
-    }
-    ~SlotArray() { velkora::Release(slots_); }
-    SlotArray(const SlotArray&) = delete;
-    SlotArray& operator=(const SlotArray&) = delete;
-
-    UnknownSlot* get() { return slots_; }
-
-private:
-    UnknownSlot* slots_;
-};
+// The slots a system's arena holds on the stack: those of the orders the
+// elimination takes step by step.
+using SlotArena =
+    velkora::Scratch<velkora::Scratch<1>::Doubles<UnknownSlot>(velkora::kStepwiseSystemOrder)>;
 
 }  // namespace
 
 namespace velkora {
 
 double* SolveInPlace(double** a, int n, double* const* b, double* solution) {
-    SlotArray holder(n);
-    UnknownSlot* slots = holder.get();
+    // A negative order obtains nothing and fails, as a request for that many
+    // slots would.
+    if (n < 0) ThrowNoMemory();
+    const std::size_t count = static_cast<std::size_t>(n);
+    SlotArena arena(SlotArena::Doubles<UnknownSlot>(count));
+    UnknownSlot* slots = arena.Take<UnknownSlot>(count);
+    for (int p = 0; p < n; ++p) {
+        slots[p].index = p;
+        slots[p].value = 0.0;
+    }
     int odd;
-    if (!Eliminate(a, n, b, slots, odd)) {
+    if (!EliminateSystem(a, n, b, slots, odd)) {
         return nullptr;
     }
-    if (n > 0 && !(std::fabs(a[n - 1][n - 1]) > kZeroThreshold)) {
+    if (n > 0 && !Usable(a[n - 1][n - 1])) {
         return nullptr;
     }
 

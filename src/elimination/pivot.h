@@ -1,8 +1,9 @@
 // The pivot rule of the determinant and the solver: the comparison that
-// picks the pivot (Displaces) and the test that accepts it (PivotResult),
-// here, and the row and column searches that apply them. The blocked
-// elimination makes these choices with its moves recorded; PivotStep (behind
-// CMatrix::Pivot) makes one whole step with the moves done at once.
+// picks the pivot (Displaces), the test that accepts it (Usable), the result
+// of a step (PivotResult), the row and column searches that apply them, and
+// the rotations by which a pivot comes into place. Both forms of the
+// elimination (stepwise.cpp, elimination.cpp) make their choices through
+// these and nothing else; the rank takes Usable too.
 #ifndef VELKORA_SRC_ELIMINATION_PIVOT_H
 #define VELKORA_SRC_ELIMINATION_PIVOT_H
 
@@ -23,40 +24,80 @@ inline bool Displaces(double candidate, double& largest) {
     return true;
 }
 
-// Rotates item[s..a] one place right: item[a] goes to s, item[s..a-1] one up.
-template <typename T>
-void RotateIntoPlace(T* item, int s, int a) {
-    T moved = item[a];
-    std::memmove(&item[s + 1], &item[s], static_cast<std::size_t>(a - s) * sizeof(T));
-    item[s] = moved;
+// Whether a pivot can be divided by: its absolute value is greater than the
+// zero threshold (a NaN is never usable).
+inline bool Usable(double pivot) { return std::fabs(pivot) > kZeroThreshold; }
+
+// The step's result: pivotColumn + pivotRow when the pivot is usable, else
+// -1. Its parity is that of the neighbour exchanges the step's two
+// rotations amount to, (pivotColumn - s) + (pivotRow - s).
+inline int PivotResult(double pivot, int pivotColumn, int pivotRow) {
+    return Usable(pivot) ? pivotColumn + pivotRow : -1;
 }
 
-// Row search at step s: the column a >= s of the largest |row[c]| (strictly
-// greater than 0.0 and than every element before it, so the leftmost of
-// equals wins and a row that is zero from s on gives s). The element of
-// column c stands at row[at[c]], or at row[c] when at is null. largest
-// receives its absolute value.
+// Rotations of at most this many places carry the item in hand through each
+// place in turn, in registers; a memmove call costs more than such few moves,
+// and less than longer ones.
+constexpr int kCarriedPlaces = 8;
+
+// Rotates item[s..to] one place right: item[to] goes to s, item[s..to-1]
+// one up.
+template <typename T>
+void RotateIntoPlace(T* item, int s, int to) {
+    if (to - s > kCarriedPlaces) {
+        const T moved = item[to];
+        std::memmove(&item[s + 1], &item[s], static_cast<std::size_t>(to - s) * sizeof(T));
+        item[s] = moved;
+        return;
+    }
+    T carried = item[s];
+    for (int i = s + 1; i <= to; ++i) {
+        const T next = item[i];
+        item[i] = carried;
+        carried = next;
+    }
+    item[s] = carried;
+}
+
+// The right-hand side's entries (column 0 of rows s .. last) as the rows
+// move: the entry of row last goes to row s, the others one row down.
+inline void RotateEntriesIntoPlace(double* const* rows, int s, int last) {
+    const double moved = rows[last][0];
+    for (int r = last; r > s; --r) rows[r][0] = rows[r - 1][0];
+    rows[s][0] = moved;
+}
+
+// Row search at step s: the column pivotColumn >= s of the largest
+// |row[c]| (strictly greater than 0.0 and than every element before it, so
+// the leftmost of equals wins and a row that is zero from s on gives s). The
+// element of column c stands at row[at[c]], or at row[c] when at is null.
+// largest receives its absolute value.
 int RowSearch(const double* row, const int* at, int s, int n, double& largest);
 
-// Column search at step s, the pivot's column at p: the uppermost row
-// r >= s whose |rows[r][p]| is strictly greater than largest (and than every
-// row before it), or s.
-int ColumnSearch(double* const* rows, int p, int s, int n, double largest);
+// The same search of a row whose physical columns s .. n-1 hold the columns
+// s .. n-1 in some order (the stepwise form's rows, where at places every
+// earlier column at its own place), with the same result: the largest
+// absolute value does not depend on the order, so a wide row takes it from
+// the kernels' vector search, and only the leftmost column that has it is
+// looked for in order.
+int RowSearchInPlace(const double* row, const int* at, int s, int n, double& largest);
 
-// The step's result: a + idx when the pivot's absolute value is greater than
-// the zero threshold, else -1 (a NaN pivot too).
-inline int PivotResult(double pivot, int a, int idx) {
-    return std::fabs(pivot) > kZeroThreshold ? a + idx : -1;
+// The column search over rows from .. to-1 of the pivot's column p,
+// continuing a search: choice becomes the uppermost row whose |rows[r][p]|
+// is strictly greater than largest (and than every row before it), and
+// largest follows. At step s the search starts with the row maximum as
+// largest and s as choice, from row s.
+inline void SearchColumn(double* const* rows, int p, int from, int to, double& largest,
+                         int& choice) {
+    // In locals, so that the running maximum stays in a register.
+    double best = largest;
+    int chosen = choice;
+    for (int r = from; r < to; ++r) {
+        if (Displaces(rows[r][p], best)) chosen = r;
+    }
+    largest = best;
+    choice = chosen;
 }
-
-struct UnknownSlot;
-
-// One whole step s on the n x n table t with the moves done at once: the row
-// search, the column rotation (slots rotating with the columns), the column
-// search, the row rotation by value in columns s..n-1 (column 0 of the
-// right-hand side b rotating with the rows); b and slots may be null. The
-// row pointers stay. Returns PivotResult; the moves stand either way.
-int PivotStep(double** t, int n, int s, double* const* b, UnknownSlot* slots);
 
 }  // namespace velkora
 

@@ -9,15 +9,40 @@
 #include "Velkora.h"
 #include "matrix/fp_guard.h"
 #include "kernels/kernels.h"
-#include "matrix/storage.h"
-#include "elimination/threshold.h"
+#include "matrix/working_copy.h"
+#include "elimination/pivot.h"
 
 namespace {
 
+// Rows narrower than this are searched here, element by element; wider ones
+// by the kernels' vector search, which repays its call from this width on.
+constexpr int kVectorSearchWidth = 16;
+
+
 // The search of row i from column from on: an element strictly larger in
-// absolute value than the largest so far takes its place.
-void SearchRow(const double* row, int i, int from, int cols, double& largest, int& pivotRow,
-               int& pivotCol) {
+// absolute value than the largest so far takes its place, so the row's
+// choice is the leftmost element of its largest absolute value, when that
+// is larger than the largest so far.
+//
+// A wide row's largest absolute value comes from the kernel, and the
+// leftmost element that has it is looked for only in a row that wins.
+void SearchWideRow(velkora::kernels::LargestAbsFn largestAbs, const double* row, int i, int from,
+                   int cols, double& largest, int& pivotRow, int& pivotCol) {
+    const double rowLargest = largestAbs(row, from, cols);
+    if (!(rowLargest > largest)) return;
+    int column = from;
+    while (!(std::fabs(row[column]) == rowLargest)) ++column;
+    largest = rowLargest;
+    pivotRow = i;
+    pivotCol = column;
+}
+
+inline void SearchRow(velkora::kernels::LargestAbsFn largestAbs, const double* row, int i,
+                      int from, int cols, double& largest, int& pivotRow, int& pivotCol) {
+    if (cols - from >= kVectorSearchWidth) {
+        SearchWideRow(largestAbs, row, i, from, cols, largest, pivotRow, pivotCol);
+        return;
+    }
     // In locals, so that the running maximum stays in a register: the
     // compiler cannot tell that the references do not alias the row.
     double best = largest;
@@ -41,25 +66,25 @@ int CMatrix::Rang() {
     return velkora::InStandardState([&]() -> int {
         const int rows = m_nRows;
         const int cols = m_nCols;
-        CMatrix work(cols, rows, true);
-        double** w = work.m_pData;
-        velkora::CopyRows(w, m_pData, rows, cols);
+        velkora::WorkingCopy work(m_pData, rows, cols, cols);
+        double** w = work.rows();
 
         // Complete pivoting reads every trailing element at every step, so the
         // steps cannot be blocked; instead each row's update is followed at once
         // by its part of the next step's search, while the row is in cache. The
         // search still takes the rows and then the columns in ascending order.
         const velkora::kernels::SubtractFn subtract = velkora::kernels::Best().subtract;
+        const velkora::kernels::LargestAbsFn largestAbs = velkora::kernels::Best().largestAbs;
         const int steps = rows < cols ? rows : cols;
         int rank = 0;
         double largest = 0.0;
         int pivotRow = 0;
         int pivotCol = 0;
         if (steps > 0) {
-            for (int i = 0; i < rows; ++i) SearchRow(w[i], i, 0, cols, largest, pivotRow, pivotCol);
+            for (int i = 0; i < rows; ++i) SearchRow(largestAbs, w[i], i, 0, cols, largest, pivotRow, pivotCol);
         }
         for (int s = 0; s < steps; ++s) {
-            if (!(largest > velkora::kZeroThreshold)) {
+            if (!velkora::Usable(largest)) {
                 break;
             }
             // The working copy is the call's own: its row pointers may be swapped.
@@ -77,7 +102,7 @@ int CMatrix::Rang() {
             for (int k = s + 1; k < rows; ++k) {
                 const double factor = w[k][s] / w[s][s];
                 subtract(w[k], w[s], factor, s, cols);
-                if (searchNext) SearchRow(w[k], k, s + 1, cols, largest, pivotRow, pivotCol);
+                if (searchNext) SearchRow(largestAbs, w[k], k, s + 1, cols, largest, pivotRow, pivotCol);
             }
         }
         return rank;

@@ -1,0 +1,28 @@
+// Which form of the elimination takes a system: step by step up to
+// kStepwiseSystemOrder (a working copy: kStepwiseCopyOrder), in panels
+// above.
+#include "elimination/elimination.h"
+
+namespace velkora {
+
+namespace {
+
+bool Eliminate(double** t, int n, double* const* b, UnknownSlot* slots, int& odd, Leaves leaves) {
+    odd = 0;
+    if (n < 2) return true;  // no step
+    const int stepwise = leaves == Leaves::kSystem ? kStepwiseSystemOrder : kStepwiseCopyOrder;
+    if (n <= stepwise) return EliminateStepwise(t, n, b, slots, odd, leaves);
+    return EliminateInPanels(t, n, b, slots, odd, leaves);
+}
+
+}  // namespace
+
+bool EliminateSystem(double** t, int n, double* const* b, UnknownSlot* slots, int& odd) {
+    return Eliminate(t, n, b, slots, odd, Leaves::kSystem);
+}
+
+bool EliminateWorkingCopy(double** t, int n, int& odd) {
+    return Eliminate(t, n, nullptr, nullptr, odd, Leaves::kDiagonal);
+}
+
+}  // namespace velkora

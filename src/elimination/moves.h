@@ -1,0 +1,96 @@
+// The record of the blocked elimination's moves: where each column stands,
+// the column exchanges made to place a panel's columns, each step's row
+// rotation and where each row started. The elimination records a move here
+// when it makes its choice, replays the exchanges on rows that missed them,
+// and has the rows rebuilt at the end into what the step-by-step form
+// leaves; its arithmetic never looks at a permutation itself.
+#ifndef VELKORA_SRC_ELIMINATION_MOVES_H
+#define VELKORA_SRC_ELIMINATION_MOVES_H
+
+#include <cstddef>
+
+#include "elimination/pivot.h"
+
+namespace velkora {
+
+class MoveRecord {
+public:
+    // The arena doubles the record of an order-n system in panels of
+    // panelSteps steps takes.
+    template <typename Arena>
+    static std::size_t Doubles(int n, int panelSteps) {
+        return 4 * Arena::template Doubles<int>(n) + Arena::template Doubles<int>(2 * n) +
+               Arena::template Doubles<int>(Panels(n, panelSteps));
+    }
+
+    // Every column and row where it started; its arrays from the arena.
+    template <typename Arena>
+    MoveRecord(Arena& arena, int n, int panelSteps)
+        : n_(n), panelSteps_(panelSteps),
+          physical_(arena.template Take<int>(n)), logical_(arena.template Take<int>(n)),
+          origin_(arena.template Take<int>(n)), cameUp_(arena.template Take<int>(n)),
+          exchanges_(arena.template Take<int>(2 * n)),
+          panelExchanges_(arena.template Take<int>(Panels(n, panelSteps))) {
+        Start();
+    }
+
+    // Columns. The logical column c (the one the step-by-step form has at c)
+    // stands at physical column Physical(c) of every row of the current
+    // panel and below.
+    int Physical(int column) const { return physical_[column]; }
+    const int* PhysicalColumns() const { return physical_; }
+    // Step s's column rotation, logical columns s .. pivotColumn.
+    void RotateColumns(int s, int pivotColumn) {
+        RotateIntoPlace(physical_, s, pivotColumn);
+        for (int c = s; c <= pivotColumn; ++c) logical_[physical_[c]] = c;
+    }
+    // The exchanges that put logical columns from .. to-1 at their physical
+    // places, two columns each, into pairs (room for 2 (to - from)); returns
+    // their count, and records them for the rows of earlier panels.
+    int PlaceColumns(int from, int to, int* pairs);
+    // The panel that starts at step s0 ends: its rows have taken every
+    // exchange so far.
+    void EndPanel(int s0) { panelExchanges_[s0 / panelSteps_] = exchanged_; }
+    // The rows of the panels before the one that starts at s0 take the
+    // exchanges made since their panel ended (rows: the rows by position).
+    void ReplayExchanges(double* const* rows, int s0) const;
+    // Every row's physical columns from .. n-1 put in logical order
+    // (buffer: n doubles).
+    void PutColumnsInOrder(double* const* rows, int from, double* buffer) const;
+    static void Exchange(double* row, const int* pairs, int count) {
+        for (int e = 0; e < count; e += 2) {
+            const double moved = row[pairs[e]];
+            row[pairs[e]] = row[pairs[e + 1]];
+            row[pairs[e + 1]] = moved;
+        }
+    }
+
+    // Rows. Step s brought the row at position pivotRow up to s, the rows
+    // between one place down.
+    void RotateRows(int s, int pivotRow);
+    // Puts every residue back at the position where the step-by-step form
+    // leaves it, then the contents of each position under the caller's row
+    // pointer t of that position. rows: the rows by position; last: the last
+    // step made; complete: whether it was carried out (else it only made its
+    // moves). then: room for n row pointers; buffer: n doubles.
+    void Rebuild(double* const* rows, double* const* t, int last, bool complete, double** then,
+                 double* buffer);
+
+private:
+    static int Panels(int n, int panelSteps) { return (n - 1) / panelSteps + 1; }
+    void Start();
+
+    const int n_;
+    const int panelSteps_;
+    int* const physical_;        // logical column -> physical column
+    int* const logical_;         // physical column -> logical column
+    int* const origin_;          // position -> the position its row started at
+    int* const cameUp_;          // step -> the position of the row that came up to it
+    int* const exchanges_;       // the column exchanges so far, two columns each
+    int* const panelExchanges_;  // panel -> the exchanges made up to its end
+    int exchanged_ = 0;          // entries of exchanges_ in use
+};
+
+}  // namespace velkora
+
+#endif  // VELKORA_SRC_ELIMINATION_MOVES_H
