@@ -28,8 +28,32 @@
 //   The only exception is the allocation failure: a thrown char* pointing to
 //   the library's one static text "There is no memory !!!". Catch it as
 //   char* or const char*. Numerical failure is a value (Det gives 0.0, Gauss
-//   and Mnkm give null). Nothing validates dimensions, indices or array
-//   lengths: those are the caller's limits.
+//   and Mnkm give null; below). Nothing validates dimensions, indices or
+//   array lengths: those are the caller's limits.
+//
+// The pivot rule and the zero threshold
+//   Det and Gauss eliminate with the same pivot rule. At step s, the row
+//   search takes, in row s, the column from s on of the largest absolute
+//   value (the leftmost of equals); the column search then takes, in that
+//   column, the uppermost row from s on whose absolute value is strictly
+//   greater than every one above it, row s first (so row s stays on a tie).
+//   The pivot is brought to (s, s) by rotating the columns, then the rows.
+//   A NaN never wins a search. Rang pivots completely: at step s the
+//   largest absolute value in the whole remaining block, the first in row
+//   order of equals.
+//   A pivot is usable only when its absolute value is greater than 1e-10:
+//   an absolute test, not scaled to the matrix, so diag(1e-11, 1e-11) is
+//   singular and a badly conditioned matrix with large entries is not; a
+//   NaN pivot is never usable, an infinite one is. What it decides:
+//     Det    0.0 at the first unusable pivot before the last. The last one
+//            is not tested: a matrix singular only there gives the product
+//            of the other pivots and a last one that is rounding error, a
+//            value of any magnitude, not a tiny or zero one (a 321 x 321
+//            random matrix whose last row is the sum of two others gives
+//            one of order 1e240). Gauss and Rang tell a singular matrix.
+//     Gauss  null at the first unusable pivot, the last one included.
+//     Rang   the number of usable pivots (0 for a zero matrix).
+//     Mnkm   null when its normal equations meet an unusable pivot.
 #ifndef VELKORA_H
 #define VELKORA_H
 
@@ -151,29 +175,27 @@ public:
     // (signed zeros and NaN payloads unchanged). Not owning, as above.
     VELKORA_API CMatrix Transp();
 
-    // The determinant, by Gaussian elimination with the library's pivot rule
-    // on a working copy; this matrix is not changed. Returns 0.0 as soon as a
-    // pivot is not greater than 1e-10 in absolute value (absolute, not scaled
-    // to the matrix); the last diagonal element is not tested, so a matrix
-    // singular only there gives its tiny or zero (possibly -0.0) product. An
-    // order-0 matrix gives 1.0. Hazards: large entries overflow to infinity;
-    // to decide whether a matrix is singular, Gauss or Rang say it directly.
+    // The determinant, by Gaussian elimination with the pivot rule (above) on
+    // a working copy; this matrix is not changed. Returns 0.0 at the first
+    // unusable pivot; the last one is not tested (above). An order-0 matrix
+    // gives 1.0. Hazards: large entries overflow to infinity; to decide
+    // whether a matrix is singular, Gauss or Rang say it directly.
     // Limits: square, with storage. Failure: the allocation failure.
     VELKORA_API double Det();
 
-    // The rank: the number of pivots greater than 1e-10 in absolute value in
-    // Gaussian elimination with complete pivoting on a working copy. Any
+    // The rank: the number of usable pivots (above) in Gaussian elimination
+    // with complete pivoting on a working copy. Any
     // shape (no rows or no columns: 0); this matrix is not changed.
     // Failure: the allocation failure.
     VELKORA_API int Rang();
 
     // Solves the square system (this) x = column 0 of rhs by Gaussian
-    // elimination with the library's pivot rule. In place: this matrix and
+    // elimination with the pivot rule (above). In place: this matrix and
     // column 0 of rhs are overwritten by the eliminated system (keep copies
     // if you need them); other columns of rhs are left alone.
     // Returns solution, holding the unknowns in the order of this matrix's
-    // columns. Returns null, with solution untouched, when a pivot (the last
-    // diagonal element included) is not greater than 1e-10 in absolute value.
+    // columns. Returns null, with solution untouched, at an unusable pivot,
+    // the last one included (above).
     // A 0 x 0 system returns solution untouched.
     // Limits: square; rhs has at least m_nRows rows; solution holds m_nCols
     // doubles. Failure: the allocation failure, before anything is changed.
@@ -190,7 +212,7 @@ private:
     // brings the pivot to (s, s) by a column rotation, then a row rotation,
     // carrying rhs entries with the rows and slots with the columns (either
     // may be null). Returns a + idx (the column and row the pivot came from)
-    // when its absolute value is greater than 1e-10, else -1.
+    // when the pivot is usable (above), else -1.
     int Pivot(double*** table, int s, CMatrix* rhs, velkora::UnknownSlot* slots);
 };
 
@@ -200,8 +222,8 @@ private:
 // high degrees. points[0] holds the n ordinates, points[1] the n abscissas.
 // Returns coefficients, holding the m+1 coefficients highest power first (the
 // layout Gorner reads). Returns null, with coefficients untouched, when the
-// normal equations are singular (fewer than m+1 distinct abscissas, or a
-// pivot not greater than 1e-10). Everything is read before anything is
+// normal equations are singular (fewer than m+1 distinct abscissas, or an
+// unusable pivot, as the zero threshold above says). Everything is read before anything is
 // written, so coefficients may be one of the input arrays.
 // Limits: m >= 0, n >= m+1, both arrays hold n values, coefficients holds
 // m+1. Failure: the allocation failure, coefficients untouched.

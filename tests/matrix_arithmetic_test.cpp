@@ -39,20 +39,32 @@ TEST_F(Arithmetic, ElementwiseOperationsOverTheLeftOperandsShape) {
     EXPECT_EQ(Read(twice), (Rows{{2, 4, 6}, {8, 10, 12}}));
 }
 
+struct Case { int rows, inner, cols; };
+
+// The product of a (rows x inner) and b (inner x cols), expected bit for bit
+// to be the plain ascending sum.
+void ExpectThePlainSum(const Case& c, const Rows& a, const Rows& b) {
+    CMatrix ma = Owned(a), mb = Owned(b), product;
+    product = ma * mb;
+    ASSERT_EQ(product.m_nRows, c.rows);
+    ASSERT_EQ(product.m_nCols, c.cols);
+    EXPECT_EQ(Bits(Read(product)), Bits(reference::Product(a, b, c.inner, c.cols)));
+}
+
+std::string Shapes(const Case& c) {
+    return testmat::Shape(c.rows, c.inner) + " times " + testmat::Shape(c.inner, c.cols);
+}
+
 TEST_F(Arithmetic, ProductsAreBitForBitThePlainAscendingSum) {
-    struct Case { int rows, inner, cols; };
     unsigned seed = 1;
     for (Case c : {Case{1, 1, 1}, Case{3, 5, 7}, Case{13, 33, 5}, Case{17, 1, 9},
                    Case{4, 4, 4}, Case{2, 257, 3}, Case{33, 13, 31}}) {
-        SCOPED_TRACE(testmat::Shape(c.rows, c.inner) + " times " + testmat::Shape(c.inner, c.cols));
+        SCOPED_TRACE(Shapes(c));
         Rows a = Random(c.rows, c.inner, seed++);
         Rows b = Random(c.inner, c.cols, seed++);
-        CMatrix ma = Owned(a), mb = Owned(b), product;
-        product = ma * mb;
-        ASSERT_EQ(product.m_nRows, c.rows);
-        ASSERT_EQ(product.m_nCols, c.cols);
-        EXPECT_EQ(Bits(Read(product)), Bits(reference::Product(a, b, c.inner, c.cols)));
+        ExpectThePlainSum(c, a, b);
 
+        CMatrix ma = Owned(a);
         std::vector<double> v(c.inner);
         for (int k = 0; k < c.inner; ++k) v[k] = b[k][0];
         CMatrix column;
@@ -61,6 +73,19 @@ TEST_F(Arithmetic, ProductsAreBitForBitThePlainAscendingSum) {
         ASSERT_EQ(column.m_nRows, c.rows);
         Rows expected = reference::Product(a, b, c.inner, 1);
         EXPECT_EQ(Bits(Read(column)), Bits(expected));
+    }
+}
+
+TEST_F(Arithmetic, ProductsLargeEnoughToBePackedAreThePlainAscendingSum) {
+    // Shapes that take the packed path: more terms than columns and the
+    // reverse, more terms than one pass takes (256), more rows than a packed
+    // block (96), more columns than one (512), and odd edges everywhere.
+    unsigned seed = 100;
+    for (Case c : {Case{13, 64, 64}, Case{101, 300, 21}, Case{12, 21, 300}, Case{37, 19, 523},
+                   Case{98, 517, 13}}) {
+        SCOPED_TRACE(Shapes(c));
+        ExpectThePlainSum(c, Random(c.rows, c.inner, seed), Random(c.inner, c.cols, seed + 1));
+        seed += 2;
     }
 }
 

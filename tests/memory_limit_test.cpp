@@ -75,6 +75,19 @@ TEST_F(MemoryLimit, RefusedOneByteBelowItsWholeStorageObtainedAtIt) {
     }
 }
 
+TEST_F(MemoryLimit, EachBlockCostsItsHeaderRoundedUpAndAtLeastFourWords) {
+    // Figures worked out by hand for glibc's layout (a header word, rounded
+    // up to two words, at least four), for a 64-bit and a 32-bit process: a
+    // row table of one pointer and a row of one double are each raised to
+    // the four-word minimum; longer blocks are not.
+    struct Case { std::size_t rows, cols, bytes64, bytes32; };
+    for (Case c : {Case{1, 0, 32, 16}, Case{1, 1, 64, 32}, Case{3, 1, 128, 64},
+                   Case{2, 3, 96, 80}, Case{1, 100, 848, 824}}) {
+        SCOPED_TRACE(std::to_string(c.rows) + " rows of " + std::to_string(c.cols));
+        EXPECT_EQ(StorageBytes(c.rows, c.cols), sizeof(std::size_t) == 8 ? c.bytes64 : c.bytes32);
+    }
+}
+
 TEST_F(MemoryLimit, OnlyTotalsAboveTheCheckedSizeLookAtTheLimit) {
     // The widest single row whose matrix stays within the checked size is
     // obtained even when the process could get nothing; one more column is

@@ -192,6 +192,43 @@ TEST(Module, TheCallersFloatingPointStateChangesNoBitAndIsGivenBack) {
     EXPECT_GT(applied, 0) << "no state could be set";
 }
 
+TEST(Module, TheCallersStatusFlagsAreGivenBackWithItsState) {
+    // The test above compares the control bits alone, since the caller's own
+    // arithmetic between the calls raises flags of its own. Here one call is
+    // all that runs between setting the register and reading it back: a
+    // caller in another state gets the whole register back as it was, flags
+    // included; one in the standard state keeps its flags and collects those
+    // raised inside.
+    using velkora::fp::Control;
+#if defined(VELKORA_FP_MXCSR)
+    const Control flags = 0x22u;  // denormal operand and inexact, set by the caller
+#else
+    const Control flags = 0;  // FPCR holds no status flags
+#endif
+    CMatrix m(2, 2, true);
+    m.m_pData[0][0] = 3.0, m.m_pData[0][1] = 1.0;  // a third: inexact inside
+    m.m_pData[1][0] = 1.0, m.m_pData[1][1] = 3.0;
+    const Control standard = velkora::fp::Read();
+    golden::CallerState standardCaller{"the standard state", velkora::fp::kStandard};
+    std::vector<golden::CallerState> states{standardCaller};
+    for (const golden::CallerState& state : golden::kCallerStates) states.push_back(state);
+    for (const golden::CallerState& state : states) {
+        SCOPED_TRACE(state.name);
+        velkora::fp::Write((standard & ~velkora::fp::kControlBits & ~flags) | state.control | flags);
+        const Control before = velkora::fp::Read();  // what the processor kept of it
+        const volatile double det = m.Det();
+        const Control after = velkora::fp::Read();
+        velkora::fp::Write(standard);
+        (void)det;
+        if ((before & velkora::fp::kControlBits) == velkora::fp::kStandard) {
+            EXPECT_EQ(after & before, before) << "the caller's flags were dropped";
+            EXPECT_EQ(after & velkora::fp::kControlBits, velkora::fp::kStandard);
+        } else {
+            EXPECT_EQ(after, before);
+        }
+    }
+}
+
 TEST(Module, AllocationFailureReachesTheCaller) {
     struct Case { const char* label; int cols, rows; };
     std::vector<Case> cases = {{"negative column count", -1, 1}, {"negative row count", 1, -1}};

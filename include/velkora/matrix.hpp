@@ -36,8 +36,8 @@
 //   - Matrix{2, 3} and a floating-point size (Matrix(2.7, 3)) do not compile:
 //     braces hold rows, sizes are whole numbers in parentheses.
 //   - A numerically singular case is a value, as in the module: det gives
-//     0.0, solve and polyfit give std::nullopt (the pivot threshold is the
-//     module's: an absolute value not above 1e-10 is no pivot).
+//     0.0, solve and polyfit give std::nullopt, by the pivot rule and the
+//     zero threshold that Velkora.h states.
 //
 // Threads: distinct Matrix objects never share storage and may be used from
 // different threads at once.
@@ -444,8 +444,8 @@ inline std::ostream& operator<<(std::ostream& os, const Matrix& m) {
     return os.write(text.data(), static_cast<std::streamsize>(text.size()));
 }
 
-// The determinant of a square matrix, as CMatrix::Det: 0.0 as soon as a pivot
-// is not above 1e-10 in absolute value; 1.0 for 0 x 0.
+// The determinant of a square matrix, as CMatrix::Det (0.0 at the first
+// unusable pivot, the last one untested; 1.0 for 0 x 0).
 [[nodiscard]] inline double det(const Matrix& a) {
     if (a.rows() != a.cols()) {
         throw std::invalid_argument("velkora::det of a " + detail::shape(a.rows(), a.cols()) +
@@ -454,13 +454,13 @@ inline std::ostream& operator<<(std::ostream& os, const Matrix& m) {
     return detail::guarded([&] { return detail::reading(a.core()).Det(); });
 }
 
-// The rank, as CMatrix::Rang: pivots above 1e-10 under complete pivoting.
+// The rank, as CMatrix::Rang: the usable pivots under complete pivoting.
 [[nodiscard]] inline int rank(const Matrix& a) {
     return detail::guarded([&] { return detail::reading(a.core()).Rang(); });
 }
 
-// The solution x of a x = b, as CMatrix::Gauss: std::nullopt when a pivot,
-// the last one included, is not above 1e-10 in absolute value. a must be
+// The solution x of a x = b, as CMatrix::Gauss: std::nullopt at an unusable
+// pivot, the last one included. a must be
 // square and b hold a.rows() values, all finite: an infinity or a NaN in a or
 // b is std::invalid_argument, found before any work. (The module calls a NaN
 // pivot unusable, which would read as singular, takes an infinite one as
@@ -520,7 +520,7 @@ private:
 
 // The least-squares polynomial of the given degree through the points
 // (x[k], y[k]), as Mnkm: std::nullopt when the normal equations are singular
-// (fewer than degree + 1 distinct abscissas, or a pivot not above 1e-10).
+// (fewer than degree + 1 distinct abscissas, or an unusable pivot).
 // x and y of one length, at least degree + 1, every value finite (an infinity
 // or a NaN is std::invalid_argument, found before any work); degree >= 0.
 [[nodiscard]] inline std::optional<Polynomial> polyfit(const std::vector<double>& x,

@@ -80,7 +80,9 @@ def _square(values, what):
 def det(a):
     """The determinant of the square matrix a, as numpy.linalg.det: 0.0 as
     soon as a pivot of the elimination is not greater than 1e-10 in absolute
-    value (an absolute threshold, not scaled to the matrix)."""
+    value (an absolute threshold, not scaled to the matrix). The last pivot
+    is not tested: a matrix singular only there gives a product of rounding
+    error, of any magnitude; rank or solve tell a singular matrix."""
     a = _square(a, "det: a")
     result = ctypes.c_double()
     _checked(_c.velkora_det(a.shape[0], a.ctypes.data, ctypes.byref(result)), "det")

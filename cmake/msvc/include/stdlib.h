@@ -9,8 +9,6 @@ extern "C" {
 #endif
 __declspec(dllimport) void* __cdecl malloc(size_t bytes);
 __declspec(dllimport) void __cdecl free(void* block);
-__declspec(dllimport) void __cdecl abort(void);
-__declspec(dllimport) void __cdecl exit(int status);
 #ifdef __cplusplus
 }
 #endif

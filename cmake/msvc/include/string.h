@@ -1,5 +1,7 @@
 /* Replaces the C library's <string.h> for the Visual C++ flavour: the memory
-   and string functions of msvcrt.dll that the library and its tests call. */
+   functions of msvcrt.dll that the library calls (and the compiler, for
+   copies and fills of its own), and the string functions of the test
+   programs (strncmp the C caller's alone). */
 #ifndef VELKORA_MSVC_STRING_H
 #define VELKORA_MSVC_STRING_H
 #include <stddef.h>
