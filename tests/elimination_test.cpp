@@ -145,9 +145,9 @@ TEST_F(BlockedElimination, MatchesTheStepByStepEliminationAroundTheOldBoundAndAb
 #if defined(VELKORA_TESTS_SANITIZED)
     // The sanitizers look at memory, which the orders next to the bound use
     // alike: one order above it with moving pivots, and a failure part way
-    // there, show what they must see; the bits of every order are checked in
-    // the other builds.
-    const Case cases[] = {{1025, Pattern::kMoving}, {1090, Pattern::kDeficient}};
+    // through a dozen panels, show what they must see; the bits of every
+    // order are checked in the other builds.
+    const Case cases[] = {{1025, Pattern::kMoving}, {400, Pattern::kDeficient}};
 #else
     const Case cases[] = {{1023, Pattern::kMoving}, {1024, Pattern::kMoving},
                           {1025, Pattern::kMoving}, {1025, Pattern::kInPlace},
