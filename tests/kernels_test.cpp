@@ -154,10 +154,10 @@ TEST(Kernels, PackedKernelsMatchThePlainLoopAcrossEveryBlock) {
     // inside a vector. Each kernel against its plain loop.
     for (auto [name, form] : Forms()) {
         const int rb = velkora::kernels::kRowBlock, cb = velkora::kernels::kColBlock;
-        const int ch = velkora::kernels::kChunk;
+        const int ch = velkora::kernels::kChunk, tile = velkora::kernels::kTileRows;
         struct Shape { int rows, inner, cols; };
         const Shape shapes[] = {{rb - 1, 40, 130}, {rb, ch, 129}, {rb + 1, ch + 1, cb + 3},
-                                {2 * velkora::kernels::kTileRows + 1, 3 * ch / 2, cb - 1}, {20, 17, 2 * cb + 5}};
+                                {2 * tile + 1, 3 * ch / 2, cb - 1}, {20, 17, 2 * cb + 5}};
         unsigned seed = 70;
         for (Shape sh : shapes) {
             SCOPED_TRACE(std::string(name) + " " + testmat::Shape(sh.rows, sh.inner) + " times " +
