@@ -114,7 +114,7 @@ void ExpectStepByStep(const Rows& a, const std::vector<double>& b) {
 }
 
 TEST_F(BlockedElimination, MatchesTheStepByStepEliminationAtEveryBound) {
-    const int panel = velkora::EliminationPanelSteps();
+    const int panel = velkora::kPanelSteps;
     const int system = velkora::kStepwiseSystemOrder;
     const int copy = velkora::kStepwiseCopyOrder;
     // A system of order n takes n - 1 steps: n = k panel + 1 is k panels
@@ -142,9 +142,18 @@ TEST_F(BlockedElimination, MatchesTheStepByStepEliminationAtEveryBound) {
 
 TEST_F(BlockedElimination, MatchesTheStepByStepEliminationAroundTheOldBoundAndAbove) {
     struct Case { int n; Pattern pattern; };
-    for (Case c : {Case{1023, Pattern::kMoving}, Case{1024, Pattern::kMoving},
-                   Case{1025, Pattern::kMoving}, Case{1025, Pattern::kInPlace},
-                   Case{1090, Pattern::kDeficient}}) {
+#if defined(VELKORA_TESTS_SANITIZED)
+    // The sanitizers look at memory, which the orders next to the bound use
+    // alike: one order above it with moving pivots, and a failure part way
+    // through a dozen panels, show what they must see; the bits of every
+    // order are checked in the other builds.
+    const Case cases[] = {{1025, Pattern::kMoving}, {400, Pattern::kDeficient}};
+#else
+    const Case cases[] = {{1023, Pattern::kMoving}, {1024, Pattern::kMoving},
+                          {1025, Pattern::kMoving}, {1025, Pattern::kInPlace},
+                          {1090, Pattern::kDeficient}};
+#endif
+    for (Case c : cases) {
         SCOPED_TRACE(std::string(Name(c.pattern)) + ", order " + std::to_string(c.n));
         ExpectStepByStep(System(c.n, c.pattern, 900 + c.n), RightHandSide(c.n, 901 + c.n));
     }

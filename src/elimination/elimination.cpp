@@ -46,15 +46,6 @@ namespace velkora {
 
 namespace {
 
-// Steps per panel. Each step of a panel brings its pivot row up to date with
-// the panel's earlier steps (half a panel on average, across the trailing
-// width) and its pivot column likewise across the trailing rows, so the
-// panel's own work grows with its size; the trailing rows take the panel's
-// steps in one pass of the register tiles, whose loads per operation shrink
-// with it. 32 steps keep the panel's own work near a tenth of the whole at
-// order 1024.
-constexpr int kPanelSteps = 32;
-
 // The bookkeeping of a system in panels, one block from the allocator: the
 // orders whose bookkeeping would fit on the stack take the stepwise form.
 using Arena = Scratch<1>;
@@ -286,8 +277,6 @@ private:
 };
 
 }  // namespace
-
-int EliminationPanelSteps() { return kPanelSteps; }
 
 bool EliminateInPanels(double** t, int n, double* const* b, UnknownSlot* slots, int& odd,
                        Leaves leaves) {

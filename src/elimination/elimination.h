@@ -24,6 +24,15 @@ constexpr int kStepwiseCopyOrder = 96;
 constexpr int kStepwiseOrder = kStepwiseCopyOrder > kStepwiseSystemOrder ? kStepwiseCopyOrder
                                                                          : kStepwiseSystemOrder;
 
+// Steps per panel of the blocked form. Each step of a panel brings its
+// pivot row up to date with the panel's earlier steps (half a panel on
+// average, across the trailing width) and its pivot column likewise across
+// the trailing rows, so the panel's own work grows with its size; the
+// trailing rows take the panel's steps in one pass of the register tiles,
+// whose loads per operation shrink with it. 32 steps keep the panel's own
+// work near a tenth of the whole at order 1024.
+constexpr int kPanelSteps = 32;
+
 // Eliminates the solver's n x n system t in place: steps s = 0 .. n-2, in
 // order, the pivot step (the right-hand side b, column 0 of n rows, and the
 // slots moving with it; either may be null), then every row k > s loses
@@ -40,10 +49,6 @@ bool EliminateSystem(double** t, int n, double* const* b, UnknownSlot* slots, in
 // afterwards (and nothing after a failure): its row pointers may be left in
 // another order, and the elements off the diagonal as they fall.
 bool EliminateWorkingCopy(double** t, int n, int& odd);
-
-// The number of steps the blocked form takes per panel, for tests that
-// probe its bounds.
-int EliminationPanelSteps();
 
 // What the caller of a form reads afterwards: the whole system in its rows,
 // or the diagonal of a working copy.

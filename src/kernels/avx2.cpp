@@ -2,6 +2,8 @@
 // -mavx2 (never with FMA, so no multiply and add can fuse), and the form runs
 // only where the processor reports AVX2. Nothing here is inline code shared
 // with other files, so no AVX2 instruction can leak into them.
+#include "kernels/blocking.h"
+#include "kernels/forms.h"
 #include "kernels/kernels.h"
 
 #if defined(__AVX2__)

@@ -1,6 +1,8 @@
 // The plain form: the kernels' source over single doubles. It runs where no
 // vector form was compiled, and it is the reference every other form is
 // tested against.
+#include "kernels/blocking.h"
+#include "kernels/forms.h"
 #include "kernels/kernels.h"
 
 #include <cmath>

@@ -1,6 +1,8 @@
 // The SSE2 form: two doubles per vector. SSE2 is the baseline of every x86-64
 // processor and of the library's 32-bit builds (-msse2), so this form needs
 // no flag of its own and no check at run time.
+#include "kernels/blocking.h"
+#include "kernels/forms.h"
 #include "kernels/kernels.h"
 
 #if defined(__SSE2__)
