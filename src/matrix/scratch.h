@@ -9,13 +9,16 @@
 #define VELKORA_SRC_MATRIX_SCRATCH_H
 
 #include <cstddef>
+#include <cstdint>
 
 #include "matrix/allocator.h"
 #include "matrix/failure.h"
 
 namespace velkora {
 
-template <std::size_t kLocalDoubles>
+// kAlignment: where the arena starts, on the stack and in a block (a cache
+// line, say); the arrays carved from it are aligned as doubles are.
+template <std::size_t kLocalDoubles, std::size_t kAlignment = alignof(double)>
 class Scratch {
 public:
     // The doubles that count elements of type T take in an arena, whole
@@ -25,19 +28,25 @@ public:
         return (count * sizeof(T) + sizeof(double) - 1) / sizeof(double);
     }
 
-    explicit Scratch(std::size_t doubles) {
+    // Counted in 64 bits, so that a count no size_t holds (on a 32-bit
+    // target) is the allocation failure rather than a smaller block.
+    explicit Scratch(unsigned long long doubles) {
         if (doubles > kLocalDoubles) {
-            block_ = static_cast<unsigned char*>(Obtain(doubles, sizeof(double)));
+            constexpr std::size_t pad = kAlignment > alignof(double) ? kAlignment : 0;
+            if (doubles > (static_cast<std::size_t>(-1) - pad) / sizeof(double)) ThrowNoMemory();
+            const std::size_t count = static_cast<std::size_t>(doubles);
+            block_ = static_cast<unsigned char*>(pad == 0 ? Obtain(count, sizeof(double))
+                                                          : Obtain(count * sizeof(double) + pad, 1));
             if (block_ == nullptr) ThrowNoMemory();
         }
-        next_ = block_ != nullptr ? block_ : local_;
+        next_ = block_ != nullptr ? Aligned(block_) : local_;
     }
     ~Scratch() { Release(block_); }
     Scratch(const Scratch&) = delete;
     Scratch& operator=(const Scratch&) = delete;
 
     // The whole arena.
-    double* get() { return reinterpret_cast<double*>(block_ != nullptr ? block_ : local_); }
+    double* get() { return reinterpret_cast<double*>(block_ != nullptr ? Aligned(block_) : local_); }
 
     // The next count elements of type T; the caller sized the arena for
     // every array it takes.
@@ -50,7 +59,14 @@ public:
 
 private:
     static_assert(kLocalDoubles > 0, "an arena holds at least one double on the stack");
-    alignas(double) unsigned char local_[kLocalDoubles * sizeof(double)];
+    static_assert(kAlignment % alignof(double) == 0, "an arena holds doubles");
+
+    static unsigned char* Aligned(unsigned char* p) {
+        const std::size_t past = reinterpret_cast<std::uintptr_t>(p) % kAlignment;
+        return past == 0 ? p : p + (kAlignment - past);
+    }
+
+    alignas(kAlignment) unsigned char local_[kLocalDoubles * sizeof(double)];
     unsigned char* block_ = nullptr;
     unsigned char* next_;
 };
