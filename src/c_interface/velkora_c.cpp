@@ -16,6 +16,8 @@
 #include <cstring>
 
 #include "Velkora.h"
+#include "polynomial/accurate_fit.h"
+#include "polynomial/binary.h"
 
 namespace {
 
@@ -217,6 +219,43 @@ int VELKORA_C_CALL velkora_polyval_array(int degree, const double* coef, int n, 
         CMatrix p = Owned(1, degree + 1);
         Fill(p, coef);
         for (int k = 0; k < n; ++k) values[k] = Gorner(p.m_pData[0], x[k], degree);
+        return VELKORA_OK;
+    });
+}
+
+int VELKORA_C_CALL velkora_fit(int n, const double* x, const double* y, const double* w, int degree,
+                               int mode, double* coefficients, double* centred_coefficients,
+                               double* covariance, velkora_fit_summary* summary) {
+    if (!Polynomial(coefficients, degree) || n < degree + 1 || !Given(x, n, 1) || !Given(y, n, 1) ||
+        (w != nullptr && !Given(w, n, 1)) || (mode != VELKORA_FIT_CENTRED && mode != VELKORA_FIT_PRECISE)) {
+        return VELKORA_INVALID_ARGUMENT;
+    }
+    return Status([&] {
+        velkora::FitSummary s;
+        const velkora::FitOutcome outcome =
+            velkora::AccurateFit(n, x, y, w, degree, mode == VELKORA_FIT_PRECISE, coefficients,
+                                 centred_coefficients, covariance, summary != nullptr ? &s : nullptr);
+        if (outcome == velkora::FitOutcome::kInvalid) return VELKORA_INVALID_ARGUMENT;
+        if (outcome == velkora::FitOutcome::kSingular) return VELKORA_SINGULAR;
+        if (summary != nullptr) {
+            *summary = velkora_fit_summary{s.residualSumOfSquares, s.rSquared, s.conditionNumber,
+                                           s.expectedDigits,       s.centre,    s.scale,
+                                           s.degreesOfFreedom,     s.refinements};
+        }
+        return VELKORA_OK;
+    });
+}
+
+int VELKORA_C_CALL velkora_fit_evaluate(int degree, const double* centred_coefficients, double centre,
+                                        double scale, int n, const double* x, double* values) {
+    // By the bits: no arithmetic in the caller's floating-point state.
+    const bool finite = velkora::binary::Finite(centre) && velkora::binary::Finite(scale);
+    if (!Polynomial(centred_coefficients, degree) || !Given(x, n, 1) || !Given(values, n, 1) ||
+        !finite || scale == 0) {
+        return VELKORA_INVALID_ARGUMENT;
+    }
+    return Status([&] {
+        velkora::EvaluateCentred(degree, centred_coefficients, centre, scale, n, x, values);
         return VELKORA_OK;
     });
 }

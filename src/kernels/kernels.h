@@ -60,6 +60,41 @@ using FitFn = void (*)(const double* x, const double* y, int n, int m, double* c
                        int width, double* chunk);
 using FitWidthFn = int (*)(int m);
 
+// The points of the accurate fit as its passes read them: point k has the
+// variable t = ((x[k] - centre) * tFirst) * tSecond, the scaled ordinate
+// (y[k] * yFirst) * ySecond and the weight (|w[k]| * wFirst) * wSecond, or
+// 1.0 when w is null (and then wFirst = wSecond = 1.0). Each pair of factors
+// is a power of two taken in two steps, so that the scaling is exact
+// wherever its result is a normal double, however far out its exponent.
+struct FitPoints {
+    const double* x;
+    const double* y;
+    const double* w;
+    int n;
+    int m;  // the degree
+    double centre, tFirst, tSecond;
+    double yFirst, ySecond;
+    double wFirst, wSecond;
+};
+
+// The passes keep this many sums of each kind side by side, point k in
+// lane k mod kFitLanes, whatever the form's vector width; the caller adds
+// the lanes in their order. lanes[r * kFitLanes + l] is row r's lane l.
+constexpr int kFitLanes = 8;
+
+// One pass of the fit's refinement with the coefficients c of degree m in
+// t (highest first), continuing the sums in lanes: rows j <= m the terms
+// a t^(m-j) e of the residuals e = a (y - p(t)), row m + 1 e^2; with first,
+// row m + 2 the squares of a (|y| + the sum of |c_j| |t|^(m-j)) and row
+// m + 3 those of a (y - mean).
+using FitResidualsFn = void (*)(const FitPoints& points, const double* c, double mean,
+                                bool first, double* lanes);
+// The same in double-double with the coefficients cHi + cLo: rows j <= m
+// the high parts of the sums of a t^(m-j) E, rows m + 1 + j their low parts,
+// row 2m + 2 the squares of E's high part.
+using FitResidualsPreciseFn = void (*)(const FitPoints& points, const double* cHi,
+                                       const double* cLo, double* lanes);
+
 struct Set {
     const char* name;  // "plain", "sse2" or "avx2"
     WorkFn workDoubles;
@@ -89,6 +124,8 @@ struct Set {
     // The width of the fit's normal matrix for degree m: m + 2 columns
     // (the table of powers and y) made up to a whole number of vectors.
     FitWidthFn fitWidth;
+    FitResidualsFn fitResiduals;
+    FitResidualsPreciseFn fitResidualsPrecise;
 };
 
 // The forms this build compiled: the plain one, which is always there and is
