@@ -10,6 +10,7 @@
 
 #include "kernels/blocking.h"
 #include "kernels/cpu_features.h"
+#include "kernels/forms.h"
 #include "kernels/kernels.h"
 #include "matrices.h"
 #include "reference.h"
@@ -316,3 +317,84 @@ TEST(Kernels, LargestAbsoluteValueSkipsNaNsInEveryLane) {
 }
 
 }  // namespace
+
+// The accurate fit's passes: every form's lanes have the plain form's bits,
+// weighted and not, at degrees from 0 to beyond a vector of powers, on
+// point counts around a group of lanes; with factors of 1 and others.
+TEST(Kernels, FitPassesGiveThePlainFormsBitsInEveryLane) {
+    const Set& plain = *velkora::kernels::PlainForm();
+    const int degrees[] = {0, 1, 3, 4, 7, 10, 21};
+    const int counts[] = {1, 7, 8, 9, 17, 100};
+    for (auto [name, form] : Forms()) {
+        for (int m : degrees) {
+            for (int n : counts) {
+                for (bool weighted : {false, true}) {
+                    SCOPED_TRACE(std::string(name) + " degree " + std::to_string(m) + ", points " +
+                                 std::to_string(n) + (weighted ? ", weighted" : ""));
+                    const Rows data = Random(3, n, 90 + m + n);  // x, y, w
+                    velkora::kernels::FitPoints p{data[0].data(), data[1].data(),
+                                                  weighted ? data[2].data() : nullptr,
+                                                  n, m, 0.25, 0.5, 2.0, 0.125, 1.0,
+                                                  weighted ? 0.5 : 1.0, weighted ? 4.0 : 1.0};
+                    const Rows c = Random(2, m + 1, 95 + m);  // high and low parts
+                    std::vector<double> low(c[1]);
+                    for (double& v : low) v *= 1e-17;
+                    const int rows = 2 * m + 4;  // m + 4 for a first double pass, 2m + 3 precise
+                    for (int pass = 0; pass < 3; ++pass) {
+                        std::vector<double> expected(rows * velkora::kernels::kFitLanes, 0.5);
+                        std::vector<double> got = expected;
+                        if (pass < 2) {
+                            plain.fitResiduals(p, c[0].data(), 0.75, pass == 0, expected.data());
+                            form->fitResiduals(p, c[0].data(), 0.75, pass == 0, got.data());
+                        } else {
+                            plain.fitResidualsPrecise(p, c[0].data(), low.data(), expected.data());
+                            form->fitResidualsPrecise(p, c[0].data(), low.data(), got.data());
+                        }
+                        for (size_t i = 0; i < got.size(); ++i)
+                            ASSERT_EQ(Bits(got[i]), Bits(expected[i])) << "pass " << pass << ", " << i;
+                    }
+                    if (weighted) continue;
+                    std::vector<double> t(n), ys(n), t0(n), ys0(n);
+                    form->fitVariables(p, 0, n, t.data(), ys.data());
+                    plain.fitVariables(p, 0, n, t0.data(), ys0.data());
+                    for (int k = 0; k < n; ++k) {
+                        ASSERT_EQ(Bits(t[k]), Bits(((data[0][k] - 0.25) * 0.5) * 2.0));
+                        ASSERT_EQ(Bits(ys[k]), Bits(ys0[k]));
+                    }
+                }
+            }
+        }
+    }
+}
+
+// The survey's least and largest abscissa, largest |y| and finiteness, in
+// every form and with the value that decides each in every position.
+TEST(Kernels, FitSurveyFindsExtremesAndNonFiniteValuesAnywhere) {
+    for (auto [name, form] : Forms()) {
+        for (int n : {1, 2, 3, 5, 8, 13}) {
+            for (int at = 0; at < n; ++at) {
+                SCOPED_TRACE(std::string(name) + ", " + std::to_string(n) + " points, at " +
+                             std::to_string(at));
+                std::vector<double> x(n, 1.0), y(n, -2.0);
+                x[at] = -3.0;
+                y[at] = -5.0;
+                double out[4];
+                form->fitSurvey(x.data(), y.data(), n, out);
+                EXPECT_EQ(out[0], -3.0);
+                EXPECT_EQ(out[1], n == 1 ? -3.0 : 1.0);
+                EXPECT_EQ(out[2], 5.0);
+                EXPECT_EQ(out[3], 0.0);
+                for (double bad : {std::numeric_limits<double>::infinity(),
+                                   std::numeric_limits<double>::quiet_NaN()}) {
+                    std::vector<double> bx = x, by = y;
+                    bx[at] = bad;
+                    form->fitSurvey(bx.data(), y.data(), n, out);
+                    EXPECT_TRUE(std::isnan(out[3]));
+                    by[at] = -bad;
+                    form->fitSurvey(x.data(), by.data(), n, out);
+                    EXPECT_TRUE(std::isnan(out[3]));
+                }
+            }
+        }
+    }
+}

@@ -82,6 +82,19 @@ struct FitPoints {
 // the lanes in their order. lanes[r * kFitLanes + l] is row r's lane l.
 constexpr int kFitLanes = 8;
 
+// The most coefficients the precise pass takes (degree 100).
+constexpr int kFitMostPowers = 101;
+
+// What the accurate fit needs to know of unweighted points before it
+// fits: out[0] and out[1] the least and the largest x (either zero of a pair
+// +0.0, -0.0), out[2] the largest |y|, out[3] a sum of the terms
+// (x - x) + (y - y): 0.0 when every value is finite, NaN otherwise.
+using FitSurveyFn = void (*)(const double* x, const double* y, int n, double* out);
+// t[k] and ys[k], the variable and the scaled ordinate of point first + k
+// (as FitPoints has them), for k < count.
+using FitVariablesFn = void (*)(const FitPoints& points, int first, int count, double* t,
+                                double* ys);
+
 // One pass of the fit's refinement with the coefficients c of degree m in
 // t (highest first), continuing the sums in lanes: rows j <= m the terms
 // a t^(m-j) e of the residuals e = a (y - p(t)), row m + 1 e^2; with first,
@@ -89,9 +102,9 @@ constexpr int kFitLanes = 8;
 // m + 3 those of a (y - mean).
 using FitResidualsFn = void (*)(const FitPoints& points, const double* c, double mean,
                                 bool first, double* lanes);
-// The same in double-double with the coefficients cHi + cLo: rows j <= m
-// the high parts of the sums of a t^(m-j) E, rows m + 1 + j their low parts,
-// row 2m + 2 the squares of E's high part.
+// The same in double-double with the coefficients cHi + cLo (m below
+// kFitMostPowers): rows j <= m the high parts of the sums of a t^(m-j) E,
+// rows m + 1 + j their low parts, row 2m + 2 the squares of E's high part.
 using FitResidualsPreciseFn = void (*)(const FitPoints& points, const double* cHi,
                                        const double* cLo, double* lanes);
 
@@ -124,6 +137,8 @@ struct Set {
     // The width of the fit's normal matrix for degree m: m + 2 columns
     // (the table of powers and y) made up to a whole number of vectors.
     FitWidthFn fitWidth;
+    FitSurveyFn fitSurvey;
+    FitVariablesFn fitVariables;
     FitResidualsFn fitResiduals;
     FitResidualsPreciseFn fitResidualsPrecise;
 };

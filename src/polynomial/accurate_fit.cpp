@@ -29,7 +29,9 @@ constexpr int kRefinementSteps = 4;
 // Steps in double-double after those, at most: the first brings the
 // coefficients from the double floor to about the least-squares solution,
 // the second confirms it; a correction below kNegligible of its coefficient
-// ends them, as no double rounding of the result can show it.
+// ends them, as no double rounding of the result can show it: the steps
+// stop once the error the last one leaves is below that, in the variables
+// scaled to N's unit diagonal.
 constexpr int kPreciseSteps = 4;
 constexpr double kNegligible = 8.673617379884035e-19;  // 2^-60
 
@@ -82,6 +84,8 @@ struct Work {
     double* trial;
     double* correction;
     double* last;
+    double* left;      // a bound on what is left of each coefficient's error
+    double* root;      // sqrt of N's diagonal
     double* sums;
     double* lanes;
     double* inverse;
@@ -128,6 +132,8 @@ void Lay(Layout& l, Work& w, int size, int width, int fitPoints, bool covariance
     w.trial = l.Take<double>(s);
     w.correction = l.Take<double>(s);
     w.last = l.Take<double>(s);
+    w.left = l.Take<double>(s);
+    w.root = l.Take<double>(s);
     w.sums = l.Take<double>(2 * s + 1);
     w.lanes = l.Take<double>((2 * s + 2) * kernels::kFitLanes);
     w.inverse = l.Take<double>(s * s);
@@ -174,8 +180,32 @@ bool WeightExponent(const double* w, int n, int& exponent, bool& any) {
     return true;
 }
 
-Survey SurveyPoints(const kernels::FitPoints& p, int size, double* distinct) {
+// Counts the distinct values of x[k] up to size of them, from k on.
+void CountDistinct(const double* x, int n, int k, int size, double* distinct, int& count) {
+    for (; k < n && count < size; ++k) {
+        bool seen = false;
+        for (int i = 0; i < count && !seen; ++i) seen = distinct[i] == x[k];
+        if (!seen) distinct[count++] = x[k];
+    }
+}
+
+Survey SurveyPoints(const kernels::Set& set, const kernels::FitPoints& p, int size,
+                    double* distinct) {
     Survey s;
+    if (p.w == nullptr) {
+        double out[4];
+        set.fitSurvey(p.x, p.y, p.n, out);
+        s.finite = out[3] == 0;
+        if (!s.finite) return s;
+        // The least and the largest as +0.0 where they are zeros, whichever
+        // zero the vectors kept.
+        s.low = out[0] + 0.0;
+        s.high = out[1] + 0.0;
+        s.largestY = out[2];
+        s.weighted = p.n;
+        CountDistinct(p.x, p.n, 0, size, distinct, s.distinct);
+        return s;
+    }
     bool first = true;
     for (int k = 0; k < p.n; ++k) {
         const double x = p.x[k], y = p.y[k];
@@ -185,8 +215,8 @@ Survey SurveyPoints(const kernels::FitPoints& p, int size, double* distinct) {
         }
         if (p.w != nullptr && (Abs(p.w[k]) * p.wFirst) * p.wSecond == 0) continue;
         ++s.weighted;
-        if (first || x < s.low) s.low = x;
-        if (first || x > s.high) s.high = x;
+        if (first || x < s.low) s.low = x + 0.0;
+        if (first || x > s.high) s.high = x + 0.0;
         first = false;
         if (Abs(y) > s.largestY) s.largestY = Abs(y);
         if (s.distinct < size) {
@@ -212,10 +242,7 @@ void NormalEquations(const kernels::Set& set, const kernels::FitPoints& p, const
     if (p.w == nullptr) {
         for (int k0 = 0; k0 < p.n; k0 += kChunk) {
             const int count = p.n - k0 < kChunk ? p.n - k0 : kChunk;
-            for (int k = 0; k < count; ++k) {
-                w.t[k] = ((p.x[k0 + k] - p.centre) * p.tFirst) * p.tSecond;
-                w.ys[k] = (p.y[k0 + k] * p.yFirst) * p.ySecond;
-            }
+            set.fitVariables(p, k0, count, w.t, w.ys);
             set.fitSums(w.t, w.ys, count, m, w.normal, width, w.rows);
         }
     } else {
@@ -274,6 +301,7 @@ struct Refined {
     double roundingNorm = 0;   // the 2-norm of what rounding may cost them
     double spread = 0;         // the scaled ordinates' sum of squares about their mean
     bool haveLast = false;     // a correction was computed
+    double condition = 0;      // of N, scaled (ScaledCondition)
     int refinements = 0;
 };
 
@@ -329,6 +357,9 @@ void RefineInDouble(const kernels::Set& set, const kernels::FitPoints& p, const 
         r.squares = w.sums[size];
         ++r.refinements;
     }
+    // The refinement shrinks the error at each step, so what is left is no
+    // larger than the step that was last computed, taken or refused.
+    for (int j = 0; j < size; ++j) w.left[j] = r.haveLast ? Abs(w.last[j]) : 0;
 }
 
 // The refinement in double-double from w.c, whose low parts it keeps in
@@ -352,16 +383,34 @@ void RefinePrecisely(const kernels::Set& set, const kernels::FitPoints& p, const
         for (int j = 0; j < size; ++j) w.last[j] = w.correction[j];
         havePrecise = true;
         r.haveLast = true;
-        if (!shrinks) break;
-        bool negligible = true;
+        if (!shrinks) {
+            // Refused: no more is known of the error left than this step.
+            for (int j = 0; j < size; ++j) w.left[j] = Abs(w.correction[j]);
+            break;
+        }
+        // The correction is computed from sums as exact as double-double
+        // makes them, so what is left of the error after it is the solve's
+        // own: in the variables scaled to N's unit diagonal, the condition
+        // number times eps times the largest scaled correction.
+        double scaled = 0;
+        for (int j = 0; j < size; ++j) {
+            const double v = Abs(w.correction[j]) * w.root[j];
+            scaled = v > scaled ? v : scaled;
+        }
+        double largest = 0;  // the largest scaled coefficient
         for (int j = 0; j < size; ++j) {
             const DoubleDouble next = DoubleDouble(w.c[j], w.cLow[j]) + DoubleDouble(w.correction[j]);
-            negligible = negligible && Abs(w.correction[j]) <= kNegligible * Abs(next.hi);
             w.c[j] = next.hi;
             w.cLow[j] = next.lo;
+            w.left[j] = r.condition * kEpsilon * scaled / w.root[j];
+            const double v = Abs(next.hi) * w.root[j];
+            largest = v > largest ? v : largest;
         }
         ++r.refinements;
-        if (negligible) break;
+        // Negligible against the coefficients as a whole, scaled alike: a
+        // coefficient that is zero but for rounding would never have its
+        // own error negligible.
+        if (r.condition * kEpsilon * scaled <= kNegligible * largest) break;
     }
 }
 
@@ -379,8 +428,7 @@ bool Invert(const Work& w, int size) {
 // diagonal: the condition that matters for elimination, which is blind to
 // how the unknowns are scaled. Its inverse is D^-1 N^-1 D^-1.
 double ScaledCondition(const Work& w, int size) {
-    double* root = w.bound;
-    for (int i = 0; i < size; ++i) root[i] = binary::Sqrt(w.system[i * size + i]);
+    const double* root = w.root;
     double norm = 0, inverseNorm = 0;
     for (int j = 0; j < size; ++j) {
         double column = 0, inverseColumn = 0;
@@ -438,15 +486,13 @@ int ExpectedDigits(const Work& w, int size) {
 // w.bound. Its floor is what rounding the residuals leaves: an error of
 // eps (|y| + the sum of |c_j| |t|^j) at each point (eps^2 in double-double)
 // moves coefficient j by at most sqrt((N^-1)_jj) times the 2-norm of those
-// errors. Above it, the last correction that was computed: the refinement
-// shrinks the error at each step, so what is left is no larger than the step
-// that was last taken or refused. And the rounding of the coefficient
-// itself.
+// errors. Above it, what the refinement says is left (w.left). And the
+// rounding of the coefficient itself.
 void ErrorBound(const Work& w, int size, const Refined& r, bool precise) {
     const double unit = precise ? kEpsilon * kEpsilon : kEpsilon;
     for (int j = 0; j < size; ++j) {
         const double floor = unit * binary::Sqrt(Abs(w.inverse[j * size + j])) * r.roundingNorm;
-        const double step = r.haveLast ? Abs(w.last[j]) : 0;
+        const double step = w.left[j];
         w.bound[j] = (floor > step ? floor : step) + unit * Abs(w.c[j]);
     }
 }
@@ -515,7 +561,7 @@ FitOutcome AccurateFit(int n, const double* x, const double* y, const double* w,
             work.solveRhs[i] = work.solveData + static_cast<std::size_t>(size) * size + i;
         }
 
-        const Survey survey = SurveyPoints(p, size, work.distinct);
+        const Survey survey = SurveyPoints(set, p, size, work.distinct);
         if (!survey.finite) return FitOutcome::kInvalid;
         if (survey.distinct < size) return FitOutcome::kSingular;
 
@@ -538,7 +584,10 @@ FitOutcome AccurateFit(int n, const double* x, const double* y, const double* w,
         // The weighted mean of the scaled ordinates: b's last element over
         // N's last diagonal element, the sums of a^2 y and of a^2.
         const double mean = work.rhs[m] / work.system[m * size + m];
+        for (int i = 0; i < size; ++i) work.root[i] = binary::Sqrt(work.system[i * size + i]);
+        const bool inverted = Invert(work, size);
         Refined r;
+        r.condition = inverted ? ScaledCondition(work, size) : kInfinity();
         DoublePass(set, p, work, mean, true);
         r.squares = work.sums[size];
         r.roundingNorm = binary::Sqrt(work.sums[size + 1]);
@@ -551,7 +600,6 @@ FitOutcome AccurateFit(int n, const double* x, const double* y, const double* w,
         }
 
         PowersOfXMap(variable, m, work.map, work.mapWork);
-        const bool inverted = Invert(work, size);
         FitSummary s;
         s.residualSumOfSquares = binary::Scale(r.squares, 2 * yExponent);
         s.rSquared = r.spread > 0 ? 1 - r.squares / r.spread : kNaN();
@@ -559,12 +607,11 @@ FitOutcome AccurateFit(int n, const double* x, const double* y, const double* w,
         s.scale = binary::Power(variable.exponent);
         s.degreesOfFreedom = survey.weighted - size;
         s.refinements = r.refinements;
+        s.conditionNumber = r.condition;
         if (inverted) {
-            s.conditionNumber = ScaledCondition(work, size);
             ErrorBound(work, size, r, precise);
             s.expectedDigits = ExpectedDigits(work, size);
         } else {
-            s.conditionNumber = kInfinity();
             s.expectedDigits = 0;
         }
 
