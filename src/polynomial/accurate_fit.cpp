@@ -601,7 +601,7 @@ FitOutcome AccurateFit(int n, const double* x, const double* y, const double* w,
 
         PowersOfXMap(variable, m, work.map, work.mapWork);
         FitSummary s;
-        s.residualSumOfSquares = binary::Scale(r.squares, 2 * yExponent);
+        s.residualSumOfSquares = binary::Scale(r.squares, 2 * (yExponent + weightExponent));
         s.rSquared = r.spread > 0 ? 1 - r.squares / r.spread : kNaN();
         s.centre = variable.centre;
         s.scale = binary::Power(variable.exponent);
