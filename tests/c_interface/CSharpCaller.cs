@@ -1,6 +1,8 @@
 // velkora_c from C# through P/Invoke (bindings/VelkoraC.cs): every case of
 // cases.txt with its status and bits, outputs untouched on a failure, the
-// allocation failure as a status, the messages and the version.
+// allocation failure as a status, the messages and the version; the accurate
+// fit in both modes, with and without weights, its summary and covariance,
+// and its polynomial evaluated in the centred variable.
 //   csharp_caller.exe CASES VERSION     "N passed, N failed"
 using System;
 using System.IO;
@@ -61,6 +63,84 @@ static class CSharpCaller
         return output.Take(count).Select(Hex).SequenceEqual(want.Skip(1));
     }
 
+    // 3x^2 - 2x + 1 at x = 2000 .. 2010, exact in doubles: the fit of degree 2
+    // gives those coefficients.
+    static readonly double[] FitX = Enumerable.Range(2000, 11).Select(k => (double)k).ToArray();
+    static readonly double[] FitY = FitX.Select(x => 3 * x * x - 2 * x + 1).ToArray();
+    static readonly double[] Parabola = { 3, -2, 1 };
+    // The points' unscaled covariance (V^T V)^-1 in powers of x, row-major,
+    // from exact rational arithmetic; the first is 1/858.
+    static readonly double[] Covariance = {
+        1.0 / 858, -4.673659673659674, 4685.332167832168,
+        -4.673659673659674, 18741.38438228438, -18788200.22027972,
+        4685.332167832168, -18788200.22027972, 18835142140.44056,
+    };
+
+    static bool Close(double[] got, double[] want, double relative)
+    {
+        return got.Length == want.Length && got.Zip(want, (g, w) => Math.Abs(g - w) <= relative * Math.Abs(w)).All(b => b);
+    }
+
+    // What C put in the summary, each member where it belongs.
+    static bool SummaryHolds(FitSummary s, double[] x, int degreesOfFreedom)
+    {
+        double widest = x.Max(v => Math.Abs(v - s.Centre)) / s.Scale;
+        return s.ResidualSumOfSquares >= 0 && s.ResidualSumOfSquares < 1e-6 && Math.Abs(s.RSquared - 1) < 1e-12 &&
+               s.ConditionNumber >= 1 && !double.IsInfinity(s.ConditionNumber) &&
+               s.ExpectedDigits == Math.Floor(s.ExpectedDigits) && s.ExpectedDigits >= 0 && s.ExpectedDigits <= 15 &&
+               s.Centre >= x.Min() && s.Centre <= x.Max() &&
+               s.Scale > 0 && (BitConverter.DoubleToInt64Bits(s.Scale) & ((1L << 52) - 1)) == 0 &&
+               widest >= 1 && widest < 2 && s.DegreesOfFreedom == degreesOfFreedom && s.Refinements >= 0;
+    }
+
+    // Centred, unweighted, every output: the coefficients, the summary, the
+    // covariance, and the polynomial back at the points by velkora_fit_evaluate.
+    static bool CentredFit()
+    {
+        double[] coefficients = new double[3], centred = new double[3], covariance = new double[9], values = new double[11];
+        FitSummary s;
+        return Native.velkora_fit(11, FitX, FitY, null, 2, FitMode.Centred, coefficients, centred, covariance, out s) ==
+                   Status.Ok &&
+               Close(coefficients, Parabola, 1e-9) && SummaryHolds(s, FitX, 11 - 3) && Close(covariance, Covariance, 1e-9) &&
+               Native.velkora_fit_evaluate(2, centred, s.Centre, s.Scale, 11, FitX, values) == Status.Ok &&
+               Close(values, FitY, 1e-12);
+    }
+
+    // Precise, weighted: the last point spoiled and of weight 0, the others of
+    // weights +-1 (their magnitudes count): the same parabola, one point fewer.
+    static bool PreciseWeightedFit()
+    {
+        double[] y = (double[])FitY.Clone();
+        y[10] += 1000;
+        double[] w = Enumerable.Range(0, 11).Select(k => k == 10 ? 0.0 : k % 2 == 1 ? -1.0 : 1.0).ToArray();
+        double[] coefficients = new double[3];
+        FitSummary s;
+        return Native.velkora_fit(11, FitX, y, w, 2, FitMode.Precise, coefficients, null, null, out s) == Status.Ok &&
+               Close(coefficients, Parabola, 1e-9) && SummaryHolds(s, FitX.Take(10).ToArray(), 11 - 4);
+    }
+
+    // Weights of -1/2 and no summary: the coefficients, and (V^T W^2 V)^-1 four
+    // times the unweighted covariance.
+    static bool HalfWeightsWithoutSummary()
+    {
+        double[] w = Enumerable.Repeat(-0.5, 11).ToArray(), coefficients = new double[3], covariance = new double[9];
+        return Native.velkora_fit(11, FitX, FitY, w, 2, FitMode.Centred, coefficients, null, covariance, IntPtr.Zero) ==
+                   Status.Ok &&
+               Close(coefficients, Parabola, 1e-9) && Close(covariance, Covariance.Select(c => 4 * c).ToArray(), 1e-9);
+    }
+
+    // One abscissa for a line, a NaN ordinate, a scale of 0: refused, nothing written.
+    static bool FitRefusals()
+    {
+        double[] same = { 5, 5, 5 }, line = { 1, 2, 3 }, nan = { 1, double.NaN, 3 }, untouched = { -7, -7, -7 };
+        return Native.velkora_fit(3, same, line, null, 1, FitMode.Centred, untouched, null, null, IntPtr.Zero) ==
+                   Status.Singular &&
+               Native.velkora_fit(3, line, nan, null, 1, FitMode.Precise, untouched, null, null, IntPtr.Zero) ==
+                   Status.InvalidArgument &&
+               Native.velkora_fit_evaluate(1, line, 0, 0, 3, line, untouched) == Status.InvalidArgument &&
+               untouched.All(v => v == -7);
+    }
+
     static int Main(string[] args)
     {
         string[] lines = File.ReadAllLines(args[0]).Where(l => l.Length > 0 && l[0] != '#').ToArray();
@@ -76,6 +156,14 @@ static class CSharpCaller
                          Native.Message(Status.NoMemory) == "There is no memory !!!"),
             Tuple.Create("a null array is Status.InvalidArgument", Native.velkora_det(2, null, out d) == Status.InvalidArgument),
             Tuple.Create("velkora_version() is the project's version", Native.velkora_version() == int.Parse(args[1])),
+            Tuple.Create("velkora_fit, centred: 3x^2 - 2x + 1 at x = 2000..2010, its summary where C put it, its covariance; " +
+                         "velkora_fit_evaluate gives the ordinates back", CentredFit()),
+            Tuple.Create("velkora_fit, precise, weighted: a point of weight 0 left out, one degree of freedom fewer",
+                         PreciseWeightedFit()),
+            Tuple.Create("velkora_fit, weights of -1/2 and no summary: the coefficients, four times the covariance",
+                         HalfWeightsWithoutSummary()),
+            Tuple.Create("velkora_fit: one abscissa for a line is Status.Singular, a NaN ordinate Status.InvalidArgument; " +
+                         "velkora_fit_evaluate: a scale of 0 Status.InvalidArgument; nothing written", FitRefusals()),
         };
         foreach (var c in checks) Console.WriteLine((c.Item2 ? "ok     " : "FAILED ") + c.Item1);
         int failed = checks.Count(c => !c.Item2);
