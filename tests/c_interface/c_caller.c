@@ -69,6 +69,9 @@ struct functions {
     int(VELKORA_C_CALL* polyval)(int, const double*, double, double*);
     int(VELKORA_C_CALL* polyval_array)(int, const double*, int, const double*, double*);
     int(VELKORA_C_CALL* round)(double, int*);
+    int(VELKORA_C_CALL* fit)(int, const double*, const double*, const double*, int, int, double*,
+                             double*, double*, velkora_fit_summary*);
+    int(VELKORA_C_CALL* fit_evaluate)(int, const double*, double, double, int, const double*, double*);
 };
 static struct functions v;
 
@@ -88,6 +91,8 @@ static void link_functions(void) {
     v.polyval = velkora_polyval;
     v.polyval_array = velkora_polyval_array;
     v.round = velkora_round;
+    v.fit = velkora_fit;
+    v.fit_evaluate = velkora_fit_evaluate;
 }
 
 /* Finds every function by its plain name; 0 when the module or a name is missing. */
@@ -96,7 +101,8 @@ static int load_functions(const char* path) {
         "velkora_version", "velkora_message",  "velkora_det",      "velkora_rank",
         "velkora_solve",   "velkora_add",      "velkora_subtract", "velkora_scale",
         "velkora_multiply", "velkora_transpose", "velkora_equal",  "velkora_polyfit",
-        "velkora_polyval", "velkora_polyval_array", "velkora_round"};
+        "velkora_polyval", "velkora_polyval_array", "velkora_round", "velkora_fit",
+        "velkora_fit_evaluate"};
     /* The members of struct functions are function pointers of one size, in
        the order of names. */
     char* slot = (char*)&v;
@@ -175,15 +181,41 @@ static int named(const char* line, const char* name) {
     return strncmp(line, name, n) == 0 && line[n] == ' ';
 }
 
+/* fit N D MODE W: the accurate fit of the points x = in[0 .. N), y = in[N ..
+   2N) with the weights in[2N .. 3N) when W is 1, at degree D in MODE, into
+   out: the coefficients, the centred coefficients, the covariance, then the
+   summary's members in order, its two ints as doubles; then the fit
+   evaluated at the abscissas through t. */
+static int fit_case(const int* n, const double* in, double* out) {
+    const int size = n[1] + 1;
+    double* centred = out + size;
+    double* covariance = centred + size;
+    double* summary = covariance + size * size;
+    velkora_fit_summary s;
+    int status = v.fit(n[0], in, in + n[0], n[3] ? in + 2 * n[0] : NULL, n[1], n[2], out, centred,
+                       covariance, &s);
+    if (status != VELKORA_OK) return status;
+    summary[0] = s.residual_sum_of_squares;
+    summary[1] = s.r_squared;
+    summary[2] = s.condition_number;
+    summary[3] = s.expected_digits;
+    summary[4] = s.centre;
+    summary[5] = s.scale;
+    summary[6] = s.degrees_of_freedom;
+    summary[7] = s.refinements;
+    return v.fit_evaluate(n[1], centred, s.centre, s.scale, n[0], in, summary + 8);
+}
+
 /* One line of cases.txt: 1 when the interface gives its status and bits and
    leaves its inputs as they were. */
 static int run_case(const char* line) {
-    const int ints = named(line, "multiply") ? 3
+    const int ints = named(line, "fit") ? 4
+                     : named(line, "multiply") ? 3
                      : named(line, "det") || named(line, "solve") || named(line, "polyval") ? 1
                      : named(line, "round") ? 0 : 2;
     const int int_result = named(line, "rank") || named(line, "equal") || named(line, "round");
     const char* p = line;
-    int n[3] = {0, 0, 0}, count = 0, outputs = 0, status, got, got_int = 0, want_int = 0, k;
+    int n[4] = {0, 0, 0, 0}, count = 0, outputs = 0, status, got, got_int = 0, want_int = 0, k;
     while (*p != ' ') ++p;
     for (k = 0; k < ints; ++k) n[k] = parse_int(&p);
     for (p = skip(p); *p != '=' && count < MOST; p = skip(p)) in[count++] = parse_hex(&p);
@@ -206,6 +238,7 @@ static int run_case(const char* line) {
     else if (named(line, "polyval_array")) got = v.polyval_array(n[0], in, n[1], in + n[0] + 1, out);
     else if (named(line, "polyval")) got = v.polyval(n[0], in, in[count - 1], out);
     else if (named(line, "round")) got = v.round(in[0], &got_int);
+    else if (named(line, "fit")) got = fit_case(n, in, out);
     else return 0;
     if (memcmp(saved, in, sizeof(double) * (size_t)count) != 0) return 0;
     if (got != status) return 0;

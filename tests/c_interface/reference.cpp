@@ -15,7 +15,11 @@
 //   scale R C a[R*C] s                transpose R C a[R*C]      (out C x R)
 //   equal R C a[R*C] b[R*C]           polyfit N D x[N] y[N]
 //   polyval D coef[D+1] x             polyval_array D N coef[D+1] x[N]
-//   round x
+//   round x                           fit N D MODE W x[N] y[N] w[N if W]
+// The accurate fit has no C++ entry point: its cases are velkora_fit's own
+// bits (as c_caller.c writes them out: coefficients, centred coefficients,
+// covariance, the summary's members, the fit evaluated at x through t),
+// which every other build must reproduce.
 // No case makes a NaN of its own (inf - inf, 0 * inf): the bits of such a
 // NaN are the processor's (x86 sets its sign bit, ARM does not), for the
 // C++ calls as for any other code. NaNs given as inputs travel unchanged.
@@ -29,6 +33,7 @@
 #include <vector>
 
 #include "Velkora.h"
+#include "velkora_c.h"
 #include "golden/computations.h"
 
 namespace {
@@ -71,6 +76,7 @@ Doubles Adopted(const CMatrix& result) {
 }
 
 int IntArguments(const std::string& name) {
+    if (name == "fit") return 4;
     if (name == "multiply") return 3;
     if (name == "det" || name == "solve" || name == "polyval") return 1;
     if (name == "round") return 0;
@@ -120,6 +126,25 @@ std::string Compute(const std::string& name, const std::vector<int>& n, const Do
         put(values);
     } else if (name == "round") {
         out << "0 " << Round(in[0]);
+    } else if (name == "fit") {
+        const int points = n[0], size = n[1] + 1;
+        const double* w = n[3] ? a + 2 * points : nullptr;
+        Doubles coef(size), centred(size), covariance(static_cast<std::size_t>(size) * size);
+        velkora_fit_summary s;
+        const int status = velkora_fit(points, a, a + points, w, n[1], n[2], coef.data(), centred.data(),
+                                       covariance.data(), &s);
+        if (status != VELKORA_OK) return std::to_string(status);
+        Doubles values(static_cast<std::size_t>(points));
+        velkora_fit_evaluate(n[1], centred.data(), s.centre, s.scale, points, a, values.data());
+        Doubles all = coef;
+        all.insert(all.end(), centred.begin(), centred.end());
+        all.insert(all.end(), covariance.begin(), covariance.end());
+        for (double v : {s.residual_sum_of_squares, s.r_squared, s.condition_number, s.expected_digits,
+                         s.centre, s.scale, static_cast<double>(s.degrees_of_freedom),
+                         static_cast<double>(s.refinements)})
+            all.push_back(v);
+        all.insert(all.end(), values.begin(), values.end());
+        put(all);
     }
     return out.str();
 }
@@ -202,6 +227,31 @@ std::vector<Case> Cases() {
     cases.push_back({"polyval_array", {2, 0}, draw(3)});
     for (double x : {2.5, -2.5, 2.6, -2.6, 0.49999999999999994, 1e300, -1e300, inf, nan})
         cases.push_back({"round", {}, {x}});
+    // The accurate fit: random points about a quadratic far from the origin,
+    // in both modes, weighted and not; a high degree; a constant; one
+    // abscissa (singular); a degree above 100 (refused).
+    auto abscissas = [&](int count, double origin, double spread) {
+        Doubles x = draw(count);
+        for (double& v : x) v = origin + spread * v;
+        return x;
+    };
+    auto around = [&](const Doubles& x) {
+        Doubles y = draw(static_cast<long>(x.size()));
+        for (std::size_t k = 0; k < x.size(); ++k) y[k] = 3 * (x[k] - 2000) * (x[k] - 2000) - 7 * x[k] + y[k];
+        return y;
+    };
+    const Doubles years = abscissas(37, 2010, 10), near = around(years);
+    const Doubles weights = draw(37);
+    for (int mode : {0, 1}) {
+        cases.push_back({"fit", {37, 2, mode, 0}, joined(years, near)});
+        cases.push_back({"fit", {37, 3, mode, 1}, joined(joined(years, near), weights)});
+    }
+    const Doubles wide = abscissas(150, 0, 1);
+    cases.push_back({"fit", {150, 10, 0, 0}, joined(wide, draw(150))});
+    cases.push_back({"fit", {150, 12, 1, 0}, joined(wide, draw(150))});
+    cases.push_back({"fit", {5, 0, 0, 0}, joined(draw(5), draw(5))});
+    cases.push_back({"fit", {4, 1, 0, 0}, joined(Doubles(4, 1.5), draw(4))});
+    cases.push_back({"fit", {102, 101, 0, 0}, joined(draw(102), draw(102))});
     return cases;
 }
 
