@@ -1,5 +1,6 @@
 """Every case of the C interface's cases file through the Python package:
-the same status and the same bits as the C++ entry points gave."""
+the same status and the same bits as the C++ entry points gave (velkora_polyfit's
+cases through polyfit's method="normal", which calls it)."""
 import numpy as np
 import pytest
 from conftest import bits, cases
@@ -32,9 +33,9 @@ def test_polynomials_have_the_bits_of_the_cxx_calls(name, n, a, status, expected
         x, y = a[: n[0]], a[n[0] :]
         if status == 1:
             with pytest.raises(np.linalg.LinAlgError):
-                velkora.polyfit(x, y, n[1])
+                velkora.polyfit(x, y, n[1], method="normal")
         else:
-            assert bits(velkora.polyfit(x, y, n[1])) == bits(expected)
+            assert bits(velkora.polyfit(x, y, n[1], method="normal")) == bits(expected)
     elif name == "polyval":
         assert bits([velkora.polyval(a[:-1], a[-1])]) == bits(expected)
     elif name == "polyval_array":

@@ -9,35 +9,53 @@ with numpy's conventions::
     array([2., 1.])
     >>> velkora.det([[1, 2], [3, 4]])
     -2.0
+    >>> years = range(2000, 2021)
+    >>> velkora.polyfit(years, [(t - 2000) ** 2 for t in years], 2)
+    array([ 1.e+00, -4.e+03,  4.e+06])
+    >>> f = velkora.fit(years, [(t - 2000) ** 2 for t in years], 2)
+    >>> f.expected_digits, f(2030)
+    (14, 900.0)
 
-Every result has exactly the bits of the corresponding CMatrix calls of the
-C++ library: the computation runs in one fixed order of double operations,
-in the standard floating-point state whatever the caller set (numpy's
-results can change with the BLAS build and with the caller's rounding mode
-or flush-to-zero; these do not).
+polyfit and fit are the accurate fit of the C++ library (velkora_fit): in a
+centred and scaled variable, refined on its residuals, so years, Unix times
+and tiny abscissas keep their digits; polyfit(..., method="normal") gives the
+plain normal equations of the package before 0.2.0, bit for bit.
+
+Every result has exactly the bits of the corresponding calls of the C++
+library: the computation runs in one fixed order of double operations, in
+the standard floating-point state whatever the caller set (numpy's results
+can change with the BLAS build and with the caller's rounding mode or
+flush-to-zero; these do not).
 
 Anything array-like is accepted (lists, ints, Fortran-ordered or strided
 arrays), converted to C-ordered float64 where needed; the caller's arrays are
 never changed. Errors: numpy.linalg.LinAlgError for a singular system or fit,
 MemoryError when the library cannot get the memory, ValueError for shapes and
-sizes that do not fit, TypeError for complex input.
+sizes that do not fit and for points of a fit that are not finite, TypeError
+for complex input. ConditioningWarning when a fit leaves fewer than six
+digits to trust.
 """
 import ctypes
 import operator
+import warnings
 
 import numpy as np
 from numpy.linalg import LinAlgError
 
 from . import _library
 
-__all__ = ["det", "rank", "solve", "matmul", "polyfit", "polyval", "round_half_toward_zero", "library_path"]
+__all__ = ["det", "rank", "solve", "matmul", "polyfit", "fit", "Fit", "ConditioningWarning", "TRUSTED_DIGITS",
+           "polyval", "round_half_toward_zero", "library_path", "library_version"]
 
 OK, SINGULAR, INVALID_ARGUMENT, NO_MEMORY = 0, 1, 2, 3
 _INT_MAX = 2**31 - 1
 
 library_path, _c = _library.load()
+# The package's version (setup.py reads it here) and that of the velkora_c it
+# loaded, which is the C++ library's.
+__version__ = "0.2.0"
 _number = _c.velkora_version()
-__version__ = f"{_number // 10000}.{_number // 100 % 100}.{_number % 100}"
+library_version = f"{_number // 10000}.{_number // 100 % 100}.{_number % 100}"
 
 
 def _checked(status, what):
@@ -142,23 +160,261 @@ def matmul(a, b):
     return c.reshape(shape) if shape != () else c[0, 0]
 
 
-def polyfit(x, y, deg):
-    """The least-squares polynomial of degree deg through the points (x[k],
-    y[k]), coefficients highest power first, as numpy.polyfit. Solved through
-    the normal equations, with no scaling: keep the abscissas near order one
-    for high degrees. LinAlgError when they are singular (fewer distinct
-    abscissas than deg + 1, or a pivot not above 1e-10)."""
+_FIT_MODES = {"centred": 0, "precise": 1}  # VELKORA_FIT_CENTRED, VELKORA_FIT_PRECISE
+_METHODS = ("centred", "precise", "normal")
+_MOST_FIT_DEGREE = 100  # velkora_fit's highest degree
+# Below this many expected digits a fit warns, as the fit program does
+# (kTrustedDigits of examples/fit).
+TRUSTED_DIGITS = 6
+
+
+class ConditioningWarning(UserWarning):
+    """Issued by polyfit and fit when fewer than TRUSTED_DIGITS (6)
+    significant digits of the coefficients in powers of x can be trusted, as
+    numpy.polyfit issues its RankWarning; the fit is still returned. A lower
+    degree keeps more digits; the values of a Fit, computed in the centred
+    variable, may keep more than its coefficients. Silence it with the
+    warnings module, as numpy's."""
+
+
+def _finite(array, what):
+    """ValueError naming the first element of array that is not finite."""
+    bad = ~np.isfinite(array)
+    if bad.any():
+        index = np.unravel_index(int(np.flatnonzero(bad)[0]), array.shape)
+        where = ", ".join(str(int(i)) for i in index)
+        raise ValueError(f"{what}[{where}] is {array[index]}: the points and weights of a fit must be finite")
+
+
+def _points(x, y, w, deg, what, columns):
+    """x, y (one column, or one per column when columns), w (or None) as
+    C-ordered float64 arrays that velkora_fit takes, and deg as an int."""
     deg = operator.index(deg)
-    x, y = _doubles(x, "polyfit: x"), _doubles(y, "polyfit: y")
-    if x.ndim != 1 or y.ndim != 1 or x.shape != y.shape:
-        raise ValueError(f"polyfit: x and y must be 1-dimensional of one length, got shapes {x.shape} and {y.shape}")
+    for name, values in (("x", x), ("y", y)):
+        if np.ndim(values) == 0:  # which _doubles would make one element
+            raise ValueError(f"{what}: {name} must be an array of points, not a scalar")
+    x, y = _doubles(x, f"{what}: x"), _doubles(y, f"{what}: y")
+    shapes = (1, 2) if columns else (1,)
+    if x.ndim != 1 or y.ndim not in shapes or y.shape[0] != x.size:
+        wanted = "1- or 2-dimensional with one row" if columns else "1-dimensional with one value"
+        raise ValueError(f"{what}: x must be 1-dimensional and y {wanted} per point of x, "
+                         f"got shapes {x.shape} and {y.shape}")
     if deg < 0 or deg >= _INT_MAX:
-        raise ValueError(f"polyfit: deg must be from 0 to {_INT_MAX - 1}, got {deg}")
+        raise ValueError(f"{what}: deg must be from 0 to {_INT_MAX - 1}, got {deg}")
     if x.size < deg + 1:
-        raise ValueError(f"polyfit: a polynomial of degree {deg} needs at least {deg + 1} points, got {x.size}")
-    coef = np.empty(deg + 1)
-    _checked(_c.velkora_polyfit(x.size, x.ctypes.data, y.ctypes.data, deg, coef.ctypes.data), "polyfit")
-    return coef
+        raise ValueError(f"{what}: a polynomial of degree {deg} needs at least {deg + 1} points, got {x.size}")
+    _finite(x, f"{what}: x")
+    _finite(y, f"{what}: y")
+    if w is not None:
+        w = _doubles(w, f"{what}: w")
+        if w.shape != x.shape:
+            raise ValueError(f"{what}: w must be 1-dimensional with one weight per point of x ({x.size}), "
+                             f"got shape {w.shape}")
+        _finite(w, f"{what}: w")
+    return x, y, w, deg
+
+
+def _accurate_fit(x, y, w, deg, mode, what, covariance=True):
+    """One call of velkora_fit: (coefficients, centred coefficients,
+    unscaled covariance or None, summary)."""
+    if deg > _MOST_FIT_DEGREE:
+        raise ValueError(f"{what}: the accurate fit takes degrees 0 to {_MOST_FIT_DEGREE}, got {deg}")
+    size = deg + 1
+    coef, centred = np.empty(size), np.empty(size)
+    cov = np.empty((size, size)) if covariance else None
+    summary = _library.FitSummary()
+    status = _c.velkora_fit(x.size, x.ctypes.data, y.ctypes.data, None if w is None else w.ctypes.data, deg, mode,
+                            coef.ctypes.data, centred.ctypes.data, None if cov is None else cov.ctypes.data,
+                            ctypes.byref(summary))
+    _checked(status, what)
+    return coef, centred, cov, summary
+
+
+def _digits_text(digits):
+    if digits == 0:
+        return "no digit"
+    return f"only {digits} digit" + ("" if digits == 1 else "s")
+
+
+def _warn_conditioning(summary, deg, what, column=None):
+    """ConditioningWarning when the fit's expected digits are below
+    TRUSTED_DIGITS; attributed to the caller of polyfit or fit."""
+    digits = int(summary.expected_digits)
+    if digits >= TRUSTED_DIGITS:
+        return
+    of = "" if column is None else f" of column {column} of y"
+    if np.isfinite(summary.condition_number):
+        why = f"(condition number {summary.condition_number:.3g}): {_digits_text(digits)}"
+    else:
+        why = "(the normal equations could not be inverted): no digit"
+    warnings.warn(f"{what}: the fit{of} at degree {deg} is badly conditioned {why} of the coefficients "
+                  "can be trusted", ConditioningWarning, stacklevel=3)
+
+
+def polyfit(x, y, deg, rcond=None, full=False, w=None, cov=False, *, method="centred"):
+    """The least-squares polynomial of degree deg through the points (x[k],
+    y[k]), coefficients highest power first, as numpy.polyfit: p, or (p, C)
+    with cov. A 2-dimensional y fits each of its columns: p of shape
+    (deg + 1, k), C of shape (deg + 1, deg + 1, k).
+
+    method:
+      "centred" (the default): velkora_fit's accurate fit, in the centred and
+        scaled variable t = (x - centre) / scale, refined on its residuals
+        and converted to powers of x in double-double. Years, Unix times and
+        tiny abscissas keep their digits where the plain normal equations
+        lose them all.
+      "precise": refined on further in double-double: the least-squares
+        solution of the points as given, to the last bit or so, at a few
+        times the cost.
+      "normal": the plain normal equations in x (velkora_polyfit), the bits
+        velkora.polyfit gave before the accurate fit; no w, no cov, no
+        degree limit.
+
+    w: weights as numpy's (the fit minimises the sum of (w[k] (y[k] -
+    p(x[k])))^2; |w| is used, zero leaves a point out). cov=True gives the
+    unscaled covariance times rss / (len(x) - deg - 1), as numpy scales it
+    (ValueError when len(x) <= deg + 1); cov="unscaled" the unscaled
+    (V^T W^2 V)^-1. rcond and full are not taken (ValueError): velkora.fit
+    returns the residuals, the condition number and the digits that can be
+    trusted.
+
+    LinAlgError when the fit is singular (fewer distinct abscissas of
+    non-zero weight than deg + 1); ValueError for a point or weight that is
+    not finite, naming it; ConditioningWarning when fewer than six digits
+    of the coefficients can be trusted. The accurate fit takes degrees 0 to
+    100; a coefficient beyond the range of doubles is infinite (velkora.fit
+    still evaluates such a fit)."""
+    if method not in _METHODS:
+        raise ValueError(f"polyfit: method must be one of {', '.join(map(repr, _METHODS))}, got {method!r}")
+    if rcond is not None:
+        raise ValueError("polyfit: rcond is not taken: the fit has no rank cut-off (a singular fit raises "
+                         "LinAlgError); velkora.fit() tells the condition number and the digits to trust")
+    if full:
+        raise ValueError("polyfit: full=True is not taken; velkora.fit() returns the residual sum of squares, "
+                         "the condition number and the rest of the fit's statistics")
+    if isinstance(cov, str) and cov != "unscaled":
+        raise ValueError(f"polyfit: cov must be True, False or 'unscaled', got {cov!r}")
+    wanted, scaled = bool(cov), bool(cov) and not isinstance(cov, str)
+    x, y, w, deg = _points(x, y, w, deg, "polyfit", columns=True)
+    columns = [y] if y.ndim == 1 else [np.ascontiguousarray(y[:, j]) for j in range(y.shape[1])]
+
+    if method == "normal":
+        if w is not None or wanted:
+            raise ValueError("polyfit: method='normal' takes no w and no cov; the default method does")
+        coef = np.empty((deg + 1, len(columns)))
+        for j, column in enumerate(columns):
+            p = np.empty(deg + 1)
+            _checked(_c.velkora_polyfit(x.size, x.ctypes.data, column.ctypes.data, deg, p.ctypes.data), "polyfit")
+            coef[:, j] = p
+        return coef[:, 0] if y.ndim == 1 else coef
+
+    if scaled and x.size <= deg + 1:
+        raise ValueError("polyfit: the number of data points must exceed deg + 1 to scale the covariance "
+                         "matrix (cov='unscaled' needs no scaling)")
+    size = deg + 1
+    coef, rss, unscaled = np.empty((size, len(columns))), np.empty(len(columns)), np.empty((size, size))
+    for j, column in enumerate(columns):
+        # The covariance is that of x and w alone: asked with the first column only.
+        p, _, c, summary = _accurate_fit(x, column, w, deg, _FIT_MODES[method], "polyfit", wanted and j == 0)
+        _warn_conditioning(summary, deg, "polyfit", None if y.ndim == 1 else j)
+        coef[:, j], rss[j] = p, summary.residual_sum_of_squares
+        unscaled = c if j == 0 else unscaled
+    coef = coef[:, 0] if y.ndim == 1 else coef
+    if not wanted:
+        return coef
+    factor = rss / (x.size - deg - 1) if scaled else np.ones(len(columns))  # numpy's scaling
+    if y.ndim == 1:
+        return coef, unscaled * factor[0]
+    return coef, unscaled[:, :, np.newaxis] * factor
+
+
+class Fit:
+    """The accurate least-squares polynomial of velkora.fit, with what the
+    fit tells about it. Calling it evaluates the polynomial: f(x) is a float
+    for a scalar x, an array of x's shape otherwise, computed in the centred
+    variable t = (x - centre) / scale (velkora_fit_evaluate), which keeps the
+    digits that coefficients in powers of x lose far from zero.
+
+    Attributes:
+      coef: the coefficients in powers of x, highest first (numpy's order).
+      centred_coef: the same polynomial in powers of t, highest first.
+      centre, scale: t = (x - centre) / scale; scale is a power of two.
+      cov: the covariance of coef, (V^T W^2 V)^-1 times rss / dof: numpy's
+        cov=True when no weight is zero (numpy divides by len(x) - deg - 1,
+        counting points of zero weight); NaN when dof is 0.
+      unscaled_cov: (V^T W^2 V)^-1, numpy's cov="unscaled".
+      stderr: the standard errors of coef, the square roots of cov's
+        diagonal; NaN when dof is 0.
+      rss: the residual sum of squares, weighted: sum of (w (y - p(x)))^2.
+      r_squared: 1 - rss / the weighted spread of y; NaN when y has none.
+      condition_number: of the normal equations in t, scaled to a unit
+        diagonal (1-norm); infinite when they could not be inverted.
+      expected_digits: the significant digits of coef (0 to 15) that an
+        error bound guarantees; ConditioningWarning below 6.
+      dof: the points of non-zero weight less deg + 1.
+      refinements: the steps of refinement the fit kept.
+      precise: whether the precise mode fitted it.
+    """
+
+    def __init__(self, coef, centred_coef, unscaled_cov, summary, precise):
+        self.coef = coef
+        self.centred_coef = centred_coef
+        self.centre = summary.centre
+        self.scale = summary.scale
+        self.rss = summary.residual_sum_of_squares
+        self.r_squared = summary.r_squared
+        self.condition_number = summary.condition_number
+        self.expected_digits = int(summary.expected_digits)
+        self.dof = summary.degrees_of_freedom
+        self.refinements = summary.refinements
+        self.precise = precise
+        self.unscaled_cov = unscaled_cov
+        if self.dof > 0:
+            self.cov = unscaled_cov * (self.rss / self.dof)
+            self.stderr = np.sqrt(np.diagonal(self.cov))
+        else:
+            self.cov = np.full_like(unscaled_cov, np.nan)
+            self.stderr = np.full(coef.shape, np.nan)
+
+    @property
+    def degree(self):
+        return self.coef.size - 1
+
+    def __call__(self, x):
+        points = _doubles(x, "Fit: x")
+        flat = points.reshape(-1)
+        if flat.size > _INT_MAX:
+            raise ValueError(f"Fit: at most {_INT_MAX} points, got {flat.size}")
+        values = np.empty(points.shape)
+        _checked(_c.velkora_fit_evaluate(self.degree, self.centred_coef.ctypes.data, self.centre, self.scale,
+                                         flat.size, flat.ctypes.data, values.ctypes.data), "Fit")
+        return values if np.ndim(x) != 0 else np.float64(values.reshape(()))
+
+    def __repr__(self):
+        def numbers(values, form):
+            return "[" + ", ".join(form(float(v)) for v in values) + "]"
+
+        mode = "precise" if self.precise else "centred"
+        return (f"velkora.Fit(degree {self.degree}, {mode}, t = (x - {self.centre!r}) / {self.scale!r}\n"
+                f"  coef   {numbers(self.coef, repr)}\n"
+                f"  stderr {numbers(self.stderr, lambda v: f'{v:.3g}')}\n"
+                f"  rss {self.rss:.6g}, r_squared {self.r_squared:.6g}, dof {self.dof}, "
+                f"condition_number {self.condition_number:.3g}, expected_digits {self.expected_digits})")
+
+
+def fit(x, y, deg, w=None, precise=False):
+    """The accurate least-squares polynomial of degree deg through the points
+    (x[k], y[k]) with the weights w (as numpy.polyfit's), as a Fit: its
+    coefficients, covariance, standard errors, residuals, condition number
+    and the digits that can be trusted; calling it evaluates the fit. The
+    coefficients are velkora.polyfit's of the same method: centred by
+    default, precise=True for the precise mode. y is one column (1-D).
+    Errors and ConditioningWarning as velkora.polyfit."""
+    x, y, w, deg = _points(x, y, w, deg, "fit", columns=False)
+    mode = _FIT_MODES["precise" if precise else "centred"]
+    coef, centred, unscaled, summary = _accurate_fit(x, y, w, deg, mode, "fit")
+    _warn_conditioning(summary, deg, "fit")
+    return Fit(coef, centred, unscaled, summary, bool(precise))
 
 
 def polyval(p, x):

@@ -28,8 +28,25 @@ _LOADER = ctypes.WinDLL if sys.platform == "win32" and ctypes.sizeof(ctypes.c_vo
 _i, _d, _p = ctypes.c_int, ctypes.c_double, ctypes.c_void_p
 _pi = ctypes.POINTER(ctypes.c_int)
 _pd = ctypes.POINTER(ctypes.c_double)
-# Arrays travel as addresses (numpy's arr.ctypes.data), single results as
-# pointers to ctypes variables.
+
+
+class FitSummary(ctypes.Structure):
+    """velkora_fit_summary of velkora_c.h, member for member."""
+
+    _fields_ = [
+        ("residual_sum_of_squares", ctypes.c_double),
+        ("r_squared", ctypes.c_double),
+        ("condition_number", ctypes.c_double),
+        ("expected_digits", ctypes.c_double),
+        ("centre", ctypes.c_double),
+        ("scale", ctypes.c_double),
+        ("degrees_of_freedom", ctypes.c_int),
+        ("refinements", ctypes.c_int),
+    ]
+
+
+# Arrays travel as addresses (numpy's arr.ctypes.data; None for an array
+# that may be NULL), single results as pointers to ctypes variables.
 SIGNATURES = {
     "velkora_version": [],
     "velkora_det": [_i, _p, _pd],
@@ -45,6 +62,8 @@ SIGNATURES = {
     "velkora_polyval": [_i, _p, _d, _pd],
     "velkora_polyval_array": [_i, _p, _i, _p, _p],
     "velkora_round": [_d, _pi],
+    "velkora_fit": [_i, _p, _p, _p, _i, _i, _p, _p, _p, ctypes.POINTER(FitSummary)],
+    "velkora_fit_evaluate": [_i, _p, _d, _d, _i, _p, _p],
 }
 
 
