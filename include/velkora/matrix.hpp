@@ -15,7 +15,11 @@
 //
 // Header only: everything here is inline and calls nothing but the module's
 // twenty entry points, so it works with every build of the module, and gives
-// exactly the bits of the corresponding CMatrix calls.
+// exactly the bits of the corresponding CMatrix calls. The one exception is
+// velkora::fit, the accurate fit, which calls velkora_fit and
+// velkora_fit_evaluate of the C interface module velkora_c (velkora_c.h) and
+// gives their bits: it is declared where velkora_c.h is found, and a program
+// that calls it links velkora_c beside Velkora_d (see velkora::fit below).
 //
 // Ownership
 //   A Matrix always owns its storage: copying makes an independent copy,
@@ -31,13 +35,14 @@
 //   - Misuse that the module leaves to its callers is reported here:
 //     std::invalid_argument for negative or mismatched dimensions, a
 //     non-square det or solve, ragged rows, a negative degree, too few points,
-//     a non-finite value given to solve or polyfit, a divisor that is not a
-//     power of two; std::out_of_range for an index outside the matrix in at().
+//     a non-finite value given to solve, polyfit or fit, a divisor that is not
+//     a power of two; std::out_of_range for an index outside the matrix in
+//     at().
 //   - Matrix{2, 3} and a floating-point size (Matrix(2.7, 3)) do not compile:
 //     braces hold rows, sizes are whole numbers in parentheses.
 //   - A numerically singular case is a value, as in the module: det gives
-//     0.0, solve and polyfit give std::nullopt, by the pivot rule and the
-//     zero threshold that Velkora.h states.
+//     0.0, solve, polyfit and fit give std::nullopt, by the pivot rule and
+//     the zero threshold that Velkora.h states.
 //
 // Threads: distinct Matrix objects never share storage and may be used from
 // different threads at once.
@@ -53,10 +58,12 @@
 #include <algorithm>
 #include <charconv>
 #include <climits>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
+#include <limits>
 #include <new>
 #include <optional>
 #include <ostream>
@@ -67,12 +74,18 @@
 #include <vector>
 #if !defined(__cpp_lib_to_chars)
 #include <iomanip>
-#include <limits>
 #include <locale>
 #include <sstream>
 #endif
 
 #include "Velkora.h"
+// The C interface module's declarations, for velkora::fit. They are installed
+// with that module's development files (Velkora::velkora_c, velkora_c.pc),
+// which not every installation has: without them velkora::fit is not
+// declared, and the rest of this header is as it is.
+#if __has_include("velkora_c.h")
+#include "velkora_c.h"
+#endif
 
 namespace velkora {
 
@@ -549,6 +562,198 @@ private:
     if (!fitted) return std::nullopt;
     return Polynomial(std::move(c));
 }
+
+#if defined(VELKORA_C_H)
+class Fit;
+
+// The accurate least-squares polynomial of the given degree through the
+// points (x[k], y[k]) with the weights w[k] = weights[k] (none: all 1), by
+// velkora_fit of the C interface module velkora_c, whose bits it gives: the
+// coefficients that minimise the sum of (|w_k| (y_k - p(x_k)))^2, as
+// numpy.polyfit with w. The fit is made in the centred and scaled variable
+// t = (x - centre) / scale and refined on its own residuals, so abscissas
+// far from zero (years, Unix times) cost it no digits, where polyfit's normal
+// equations in x lose many or turn singular; polyfit stays as it is, the
+// bits of Mnkm.
+//   - precise: refined on in double-double, to the least-squares solution of
+//     the points as given, at a few times the cost (velkora_fit's precise
+//     mode, whose bits may still change slightly between versions).
+//   - w and 2^k w give the same polynomial, bit for bit; a weight of 0 leaves
+//     its point out (it counts in no degree of freedom).
+//   - std::nullopt when the fit is singular: fewer than degree + 1 distinct
+//     abscissas of non-zero weight, or a pivot of the normal equations in t
+//     not above the zero threshold.
+//   - std::invalid_argument, found before any work: a degree outside
+//     0 .. 100, x and y of different lengths, weights neither empty nor of
+//     their length, fewer than degree + 1 points, an infinity or a NaN in x,
+//     y or weights (named by its index).
+//   - Memory: std::bad_alloc; as velkora::allocation_failure, with the
+//     module's text, when velkora_c cannot have its working block or Velkora_d
+//     the covariance's storage.
+// Linking: velkora_c is a module of its own, so a program that calls
+// velkora::fit links it beside Velkora_d: with CMake,
+//     find_package(Velkora CONFIG REQUIRED)
+//     target_link_libraries(app PRIVATE Velkora::Velkora Velkora::velkora_c)
+// with pkg-config `pkg-config --cflags --libs velkora velkora_c`, and on
+// Windows velkora_c.lib beside Velkora_d's import library (velkora_c.dll
+// beside the program). A program that never calls it does not need
+// velkora_c. It is declared only where velkora_c.h is found, which then
+// defines VELKORA_C_H.
+[[nodiscard]] inline std::optional<Fit> fit(const std::vector<double>& x,
+                                            const std::vector<double>& y, int degree,
+                                            const std::vector<double>& weights = {},
+                                            bool precise = false);
+
+// A polynomial fitted by velkora::fit, with what judges it: every value as
+// velkora_fit gives it (velkora_c.h tells each one's definition), and the
+// standard errors derived from them. Only velkora::fit makes one; copies are
+// independent.
+class Fit {
+public:
+    // The degree of the polynomial: coefficients().size() - 1.
+    int degree() const noexcept { return static_cast<int>(coefficients_.size()) - 1; }
+
+    // degree() + 1 coefficients in powers of x, highest first, as Polynomial
+    // holds them; a coefficient beyond the range of doubles is infinite.
+    // Evaluated far from zero they lose digits (about 9 at Unix times):
+    // evaluate the fit itself, operator() below, rather than a Polynomial of
+    // these.
+    const std::vector<double>& coefficients() const noexcept { return coefficients_; }
+
+    // The same polynomial in powers of t = (x - centre()) / scale(), highest
+    // first: the fit as it was made, which operator() evaluates.
+    const std::vector<double>& centred_coefficients() const noexcept { return centred_; }
+    double centre() const noexcept { return centre_; }
+    double scale() const noexcept { return scale_; }  // a power of two
+
+    // The unscaled covariance (V^T W^2 V)^-1 of the coefficients in powers of
+    // x, (degree() + 1) x (degree() + 1), rows and columns in the order of
+    // coefficients(): numpy.polyfit's cov="unscaled"; times
+    // residual_sum_of_squares() / degrees_of_freedom() it is numpy's cov=True.
+    const Matrix& covariance() const noexcept { return covariance_; }
+
+    // The weighted residual sum of squares, the sum of (w_k (y_k - p(x_k)))^2.
+    double residual_sum_of_squares() const noexcept { return rss_; }
+    // 1 - rss / the sum of w_k^2 (y_k - ybar)^2, ybar the mean weighted by
+    // w^2; NaN when that sum is 0 (ordinates of no spread).
+    double r_squared() const noexcept { return r_squared_; }
+    // Of the normal equations in t, scaled to a unit diagonal (1-norm).
+    double condition_number() const noexcept { return condition_; }
+    // Whole significant digits of coefficients() that an error bound leaves, 0 to 15.
+    double expected_digits() const noexcept { return digits_; }
+    // Points of non-zero weight - (degree() + 1).
+    int degrees_of_freedom() const noexcept { return dof_; }
+    // Steps of refinement kept.
+    int refinements() const noexcept { return refinements_; }
+
+    // The standard error of each coefficient in powers of x, in the order of
+    // coefficients(): sqrt(covariance()(k, k) * (residual_sum_of_squares() /
+    // degrees_of_freedom())), the square roots of the diagonal of numpy's
+    // cov=True; all NaN when degrees_of_freedom() is 0. Computed here, in the
+    // caller's code and floating-point state: a quotient, a product and a
+    // square root, nothing a compiler could fuse.
+    std::vector<double> standard_errors() const {
+        std::vector<double> errors(coefficients_.size(), std::numeric_limits<double>::quiet_NaN());
+        if (dof_ > 0) {
+            const double variance = rss_ / dof_;
+            for (int k = 0; k < static_cast<int>(errors.size()); ++k) {
+                errors[static_cast<std::size_t>(k)] = std::sqrt(covariance_(k, k) * variance);
+            }
+        }
+        return errors;
+    }
+
+    // The polynomial at x, evaluated in t by velkora_fit_evaluate (Horner's
+    // scheme on centred_coefficients()), never through coefficients().
+    double operator()(double x) const {
+        double value = 0.0;
+        evaluate(1, &x, &value);
+        return value;
+    }
+
+    // The polynomial at each of x, as operator()(double) gives it.
+    std::vector<double> operator()(const std::vector<double>& x) const {
+        std::vector<double> values(x.size());
+        evaluate(detail::length(x.size(), "abscissa list"), x.data(), values.data());
+        return values;
+    }
+
+private:
+    friend std::optional<Fit> fit(const std::vector<double>&, const std::vector<double>&, int,
+                                  const std::vector<double>&, bool);
+
+    Fit() = default;
+
+    void evaluate(int n, const double* x, double* values) const {
+        const int status = velkora_fit_evaluate(degree(), centred_.data(), centre_, scale_, n, x,
+                                                values);
+        if (status != VELKORA_OK) throw std::invalid_argument(velkora_message(status));
+    }
+
+    std::vector<double> coefficients_, centred_;
+    Matrix covariance_;
+    double centre_ = 0.0, scale_ = 1.0;
+    double rss_ = 0.0, r_squared_ = 0.0, condition_ = 0.0, digits_ = 0.0;
+    int dof_ = 0, refinements_ = 0;
+};
+
+inline std::optional<Fit> fit(const std::vector<double>& x, const std::vector<double>& y,
+                              int degree, const std::vector<double>& weights, bool precise) {
+    constexpr int most_degree = 100;  // velkora_fit's highest
+    if (degree < 0 || degree > most_degree) {
+        throw std::invalid_argument("velkora::fit: degree " + std::to_string(degree) +
+                                    " outside 0 .. " + std::to_string(most_degree));
+    }
+    if (x.size() != y.size()) {
+        throw std::invalid_argument("velkora::fit: " + std::to_string(x.size()) + " abscissas, " +
+                                    std::to_string(y.size()) + " ordinates");
+    }
+    if (!weights.empty() && weights.size() != x.size()) {
+        throw std::invalid_argument("velkora::fit: " + std::to_string(weights.size()) +
+                                    " weights for " + std::to_string(x.size()) + " points");
+    }
+    const std::size_t terms = static_cast<std::size_t>(degree) + 1;
+    if (x.size() < terms) {
+        throw std::invalid_argument("velkora::fit: " + std::to_string(x.size()) +
+                                    " points cannot determine a polynomial of degree " +
+                                    std::to_string(degree));
+    }
+    const int n = detail::length(x.size(), "point list");
+    detail::require_finite(x.data(), x.size(), "velkora::fit: abscissa x[", "]");
+    detail::require_finite(y.data(), y.size(), "velkora::fit: ordinate y[", "]");
+    detail::require_finite(weights.data(), weights.size(), "velkora::fit: weight w[", "]");
+
+    Fit out;
+    out.coefficients_.resize(terms);
+    out.centred_.resize(terms);
+    std::vector<double> covariance(terms * terms);
+    velkora_fit_summary summary{};
+    const int status =
+        velkora_fit(n, x.data(), y.data(), weights.empty() ? nullptr : weights.data(), degree,
+                    precise ? VELKORA_FIT_PRECISE : VELKORA_FIT_CENTRED, out.coefficients_.data(),
+                    out.centred_.data(), covariance.data(), &summary);
+    if (status == VELKORA_SINGULAR) return std::nullopt;
+    if (status == VELKORA_NO_MEMORY) throw allocation_failure(velkora_message(status));
+    if (status != VELKORA_OK) throw std::invalid_argument(velkora_message(status));
+
+    const int order = degree + 1;
+    out.covariance_ = Matrix(order, order);
+    for (int i = 0; i < order; ++i) {
+        std::copy(covariance.begin() + static_cast<std::ptrdiff_t>(i) * order,
+                  covariance.begin() + static_cast<std::ptrdiff_t>(i + 1) * order,
+                  &out.covariance_(i, 0));
+    }
+    out.centre_ = summary.centre;
+    out.scale_ = summary.scale;
+    out.rss_ = summary.residual_sum_of_squares;
+    out.r_squared_ = summary.r_squared;
+    out.condition_ = summary.condition_number;
+    out.digits_ = summary.expected_digits;
+    out.dof_ = summary.degrees_of_freedom;
+    out.refinements_ = summary.refinements;
+    return out;
+}
+#endif  // VELKORA_C_H
 
 // The nearest int, halves toward zero (2.5 -> 2, -2.5 -> -2), as Round:
 // saturating beyond the int range, 0 for NaN.
