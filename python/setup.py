@@ -1,9 +1,7 @@
 """Builds velkora_c, the C interface module, with CMake from the Velkora
 source tree that holds this folder, and puts it inside the package beside
 velkora/__init__.py, where the package looks for it first (after
-VELKORA_C_LIBRARY). The version is the package's own __version__ (the
-Python interface changes on its own schedule; velkora.library_version is
-the C++ library's)."""
+VELKORA_C_LIBRARY). The version is the CMake project's."""
 import os
 import re
 import shutil
@@ -14,13 +12,12 @@ from pathlib import Path
 from setuptools import Distribution, setup
 from setuptools.command.build_py import build_py
 
-HERE = Path(__file__).resolve().parent
-SOURCE = HERE.parent
+SOURCE = Path(__file__).resolve().parent.parent
 
 
-def package_version():
-    text = (HERE / "velkora" / "__init__.py").read_text()
-    return re.search(r'^__version__ = "([0-9.]+)"', text, re.MULTILINE).group(1)
+def project_version():
+    text = (SOURCE / "CMakeLists.txt").read_text()
+    return re.search(r"project\(Velkora VERSION ([0-9.]+)", text).group(1)
 
 
 class BuildWithModule(build_py):
@@ -52,4 +49,4 @@ class WithModule(Distribution):
         return True
 
 
-setup(version=package_version(), cmdclass={"build_py": BuildWithModule}, distclass=WithModule)
+setup(version=project_version(), cmdclass={"build_py": BuildWithModule}, distclass=WithModule)

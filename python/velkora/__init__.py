@@ -51,11 +51,11 @@ OK, SINGULAR, INVALID_ARGUMENT, NO_MEMORY = 0, 1, 2, 3
 _INT_MAX = 2**31 - 1
 
 library_path, _c = _library.load()
-# The package's version (setup.py reads it here) and that of the velkora_c it
-# loaded, which is the C++ library's.
-__version__ = "0.2.0"
+# The version of the velkora_c it loaded: the project's, which the package
+# is built with (setup.py reads it from the CMake project).
 _number = _c.velkora_version()
 library_version = f"{_number // 10000}.{_number // 100 % 100}.{_number % 100}"
+__version__ = library_version
 
 
 def _checked(status, what):
