@@ -11,6 +11,11 @@
 # targets Velkora::velkora_c and velkora_c.pc, the other languages'
 # declarations), which the Debian packages libvelkora-c0 and libvelkora-c-dev
 # hold, and scripts/build-windows puts in folders of their own.
+#
+# The fit program is a client of the module: where the examples are built and
+# VELKORA_BUILD_C_INTERFACE is off (the MinGW flavour, whose callers use the
+# Visual C++ flavour's module), the module is built for it alone, neither
+# installed nor tested by the other languages' callers.
 add_library(velkora_c_core OBJECT ${velkora_core_sources})
 velkora_library_target(velkora_c_core)
 target_compile_definitions(velkora_c_core PRIVATE VELKORA_NO_EXPORTS)
@@ -40,9 +45,47 @@ if(WIN32)
   target_sources(velkora_c PRIVATE src/c_interface/velkora_c.def)
   set_target_properties(velkora_c PROPERTIES PREFIX "" IMPORT_PREFIX ""
                         RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
-  velkora_msvc_image(velkora_c module)
+  if(VELKORA_MSVC_ABI)
+    velkora_msvc_image(velkora_c module)
+  elseif(CMAKE_SIZEOF_VOID_P EQUAL 4)
+    # 32-bit MinGW: the linker finds each decorated function from its plain
+    # name in the .def file (as intended: no warning), but its import
+    # library would then name the plain symbols, which the callers of the
+    # header, calling _velkora_det@12, do not find. dlltool makes it again
+    # from the decorated names, taken from the header's declarations (an
+    # int or a pointer takes 4 bytes of the stack, a double 8), importing
+    # the plain ones (-k).
+    target_link_options(velkora_c PRIVATE -Wl,--enable-stdcall-fixup)
+    file(READ ${PROJECT_SOURCE_DIR}/include/velkora_c.h header)
+    string(REGEX MATCHALL "VELKORA_C_CALL velkora_[a-z_]+\\([^)]*\\)" declarations "${header}")
+    set(exports "")
+    foreach(declaration IN LISTS declarations)
+      string(REGEX MATCH "velkora_[a-z_]+" name "${declaration}")
+      string(REGEX REPLACE "^[^(]*\\(|\\)$" "" parameters "${declaration}")
+      string(REGEX REPLACE "[ \n]+" " " parameters "${parameters}")
+      string(REPLACE "," ";" parameters "${parameters}")
+      set(bytes 0)
+      foreach(parameter IN LISTS parameters)
+        if(parameter MATCHES "^ *double [a-z_]+ *$")
+          math(EXPR bytes "${bytes} + 8")
+        elseif(NOT parameter MATCHES "^ *void *$")
+          math(EXPR bytes "${bytes} + 4")
+        endif()
+      endforeach()
+      string(APPEND exports "${name}@${bytes}\n")
+    endforeach()
+    set(decorated ${PROJECT_BINARY_DIR}/velkora_c_decorated.def)
+    file(WRITE ${decorated} "LIBRARY velkora_c.dll\nEXPORTS\n${exports}")
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/include/velkora_c.h)
+    add_custom_command(TARGET velkora_c POST_BUILD
+      COMMAND ${CMAKE_DLLTOOL} -k -d ${decorated} -l $<TARGET_LINKER_FILE:velkora_c>
+      VERBATIM)
+  endif()
 endif()
 
+if(NOT VELKORA_BUILD_C_INTERFACE)
+  return()
+endif()
 install(TARGETS velkora_c EXPORT VelkoraCTargets
   RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT CRuntime
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT CRuntime

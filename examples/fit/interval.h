@@ -1,8 +1,8 @@
 // The middle and the half-width of an interval [low, high] of doubles, each
 // from the halves of its ends: they stay finite for ends anywhere in the
 // range of doubles (-1e308 and 1e308), where low + high and high - low
-// overflow. The centred variable takes its centre and scale from them, the
-// plot its axes.
+// overflow. The raw fit's advice tells abscissas about [-1, 1] by them, the
+// plot takes its axes from them.
 #ifndef VELKORA_EXAMPLES_FIT_INTERVAL_H
 #define VELKORA_EXAMPLES_FIT_INTERVAL_H
 

@@ -1,12 +1,12 @@
 // fit: least-squares polynomial fit of measured points with Velkora.
 //
-// Reads "x y" pairs, fits a polynomial by Velkora's normal equations in a
-// centred and scaled variable (or, with --raw, in x itself), and reports the
-// coefficients with their standard errors, the residual standard deviation,
-// the degrees of freedom, R-squared and the condition of the normal
-// equations; for a NIST reference data set fitted at its degree, the
-// certified values and the digits that agree. Run "fit --help" for the
-// options.
+// Reads "x y" pairs, fits a polynomial with Velkora's accurate fit
+// (velkora_fit, in a centred and scaled variable) or, with --raw, by Mnkm's
+// normal equations in x itself, and reports the coefficients with their
+// standard errors, the residual standard deviation, the degrees of freedom,
+// R-squared and the condition of the normal equations; for a NIST reference
+// data set fitted at its degree, the certified values and the digits that
+// agree. Run "fit --help" for the options.
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -54,10 +54,10 @@ const char* kHelp =
     "\n"
     "Reads \"x y\" pairs, one a line, from the file POINTS, or from standard input\n"
     "when POINTS is absent or \"-\". '#' starts a comment; blank lines are skipped.\n"
-    "Fits the polynomial with Velkora's Mnkm in the centred and scaled variable\n"
-    "t = (x - c) / h (c near the middle of the abscissas, h a power of two about\n"
-    "their half-range), refines it with Mnkm on its residuals, and converts it to\n"
-    "powers of x. Prints the coefficients, highest power first, with their\n"
+    "Fits the polynomial with Velkora's accurate fit (velkora_fit) in the centred\n"
+    "and scaled variable t = (x - c) / h (c near the middle of the abscissas, h a\n"
+    "power of two about their half-range), refined on its residuals and converted\n"
+    "to powers of x. Prints the coefficients, highest power first, with their\n"
     "standard errors, the form in t, the residual standard deviation, the degrees\n"
     "of freedom, R-squared and the condition number of the normal equations\n"
     "solved, then each point's measured value, fitted value and residual. A file\n"

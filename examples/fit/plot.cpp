@@ -312,12 +312,11 @@ std::string PlotSvg(const std::vector<double>& x, const std::vector<double>& y,
     // between the points are not clipped (beyond them it may run off).
     const Axis xAxis = Range(x);
     const auto [xLow, xHigh] = std::minmax_element(x.begin(), x.end());
-    std::vector<double> sampleX, sampleY, between;
-    for (int i = 0; i <= kCurveSamples; ++i) {
-        const double cx = xAxis.At(i, kCurveSamples);
-        const double cy = FittedAt(analysis, cx);
-        sampleX.push_back(cx);
-        sampleY.push_back(cy);
+    std::vector<double> sampleX, between;
+    for (int i = 0; i <= kCurveSamples; ++i) sampleX.push_back(xAxis.At(i, kCurveSamples));
+    const std::vector<double> sampleY = FittedAt(analysis, sampleX);
+    for (size_t i = 0; i < sampleX.size(); ++i) {
+        const double cx = sampleX[i], cy = sampleY[i];
         if (cx >= *xLow && cx <= *xHigh && std::isfinite(cy)) between.push_back(cy);
     }
     Panel fit{xAxis, Range(y, analysis.fitted, between), fitTop, kFitHeight};

@@ -136,7 +136,7 @@ void WriteReport(std::FILE* out, const std::string& source, const DataSet& set,
     }
     if (a.centred) {
         std::fprintf(out, "\nfitted in t = (x - c) / h, c = %.17g, h = 2^%d (%d step%s of "
-                     "refinement)\n", a.variable.centre, a.variable.exponent, a.refinements,
+                     "refinement)\n", a.centre, a.scaleExponent, a.refinements,
                      a.refinements == 1 ? "" : "s");
         std::fprintf(out, "%-6s %24s\n", "power", "estimate in t");
         for (int j = 0; j <= degree; ++j) {
@@ -213,7 +213,7 @@ void WriteJson(std::FILE* out, const std::string& source, const DataSet& set, co
     if (a.centred) {
         std::fprintf(out, "  \"centred\": {\n    \"centre\": %s,\n    \"scale\": %s,\n"
                      "    \"refinements\": %d,\n    \"coefficients\": [\n",
-                     JsonNumber(a.variable.centre).c_str(), JsonNumber(a.variable.Scale()).c_str(),
+                     JsonNumber(a.centre).c_str(), JsonNumber(a.scale).c_str(),
                      a.refinements);
         for (int j = 0; j <= degree; ++j) {
             std::fprintf(out, "      {\"power\": %d, \"estimate\": %s}%s\n", degree - j,
