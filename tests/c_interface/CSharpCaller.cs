@@ -15,14 +15,40 @@ static class CSharpCaller
     static string Hex(double v) { return ((ulong)BitConverter.DoubleToInt64Bits(v)).ToString("x16"); }
     static double[] From(double[] a, int start) { return a.Skip(start).ToArray(); }
 
+    // A fit case: the coefficients, the centred coefficients, the covariance,
+    // the summary's members (its ints as doubles), the fit evaluated at the
+    // abscissas through t, as c_caller.c lays them out.
+    static Status Fit(int[] n, double[] a, double[] output, out int count)
+    {
+        int points = n[0], size = n[1] + 1;
+        double[] coefficients = new double[size], centred = new double[size], covariance = new double[size * size];
+        double[] y = a.Skip(points).Take(points).ToArray();
+        double[] w = n[3] == 1 ? From(a, 2 * points) : null;
+        FitSummary summary;
+        Status s = Native.velkora_fit(points, a, y, w, n[1], (FitMode)n[2], coefficients, centred, covariance,
+                                      out summary);
+        count = 0;
+        if (s != Status.Ok) return s;
+        double[] values = new double[points];
+        Native.velkora_fit_evaluate(n[1], centred, summary.Centre, summary.Scale, points, a, values);
+        double[] all = coefficients.Concat(centred).Concat(covariance)
+            .Concat(new[] { summary.ResidualSumOfSquares, summary.RSquared, summary.ConditionNumber,
+                            summary.ExpectedDigits, summary.Centre, summary.Scale,
+                            (double)summary.DegreesOfFreedom, (double)summary.Refinements })
+            .Concat(values).ToArray();
+        Array.Copy(all, output, all.Length);
+        count = all.Length;
+        return s;
+    }
+
     static bool Run(string line)
     {
         string[] halves = line.Split(new[] { " = " }, StringSplitOptions.None);
         string[] words = halves[0].Split(' ');
         string[] want = halves[1].Split(' ');
         string name = words[0];
-        int k = name == "multiply" ? 3 : name == "det" || name == "solve" || name == "polyval" ? 1
-              : name == "round" ? 0 : 2;
+        int k = name == "fit" ? 4 : name == "multiply" ? 3
+              : name == "det" || name == "solve" || name == "polyval" ? 1 : name == "round" ? 0 : 2;
         int[] n = words.Skip(1).Take(k).Select(int.Parse).ToArray();
         double[] a = words.Skip(1 + k).Select(Bits).ToArray();
         double[] saved = (double[])a.Clone();
@@ -54,6 +80,7 @@ static class CSharpCaller
                 s = Native.velkora_polyval_array(n[0], a, n[1], From(a, n[0] + 1), output);
                 count = n[1];
                 break;
+            case "fit": s = Fit(n, a, output, out count); break;
             default: s = Native.velkora_round(a[0], out number); integer = true; break;
         }
         if (!a.Select(Hex).SequenceEqual(saved.Select(Hex))) return false;
