@@ -1,10 +1,14 @@
-// The least-squares fit and Horner evaluation: Velkora against GSL.
+// The least-squares fit and Horner evaluation: Velkora against GSL. The
+// accurate fit (velkora_fit, from the C module) in its two modes on the same
+// points as the plain fit (Mnkm); bench/ratios.py sets both against the same
+// peers' times (GSL here, numpy.polyfit in a process of its own).
 #include <gsl/gsl_matrix.h>
 #include <gsl/gsl_multifit.h>
 #include <gsl/gsl_poly.h>
 #include <gsl/gsl_vector.h>
 
 #include "sizes.h"
+#include "velkora_c.h"
 #include "workloads.h"
 
 namespace {
@@ -15,6 +19,27 @@ void FitVelkora(benchmark::State& state) {
     std::vector<double> c(m + 1);
     double* points[2] = {p.y.data(), p.x.data()};
     for (auto _ : state) benchmark::DoNotOptimize(Mnkm(n, m, points, c.data()));
+}
+
+// The accurate fit as numpy.polyfit(x, y, degree) is called: no weights, the
+// coefficients in powers of x alone. The points and the coefficients' array
+// are made before the timed loop; velkora_fit itself takes a working block
+// of a size set by the degree, not by the points. A first call, untimed,
+// checks the status and counts the steps of refinement the mode kept.
+void AccurateFitVelkora(benchmark::State& state, int mode) {
+    const int n = static_cast<int>(state.range(0)), m = static_cast<int>(state.range(1));
+    bench::Points p = bench::FitPoints(n);
+    std::vector<double> c(m + 1);
+    velkora_fit_summary summary{};
+    if (velkora_fit(n, p.x.data(), p.y.data(), nullptr, m, mode, c.data(), nullptr, nullptr, &summary) !=
+        VELKORA_OK) {
+        state.SkipWithError("velkora_fit failed");
+        return;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            velkora_fit(n, p.x.data(), p.y.data(), nullptr, m, mode, c.data(), nullptr, nullptr, nullptr));
+    state.counters["refinements"] = summary.refinements;
 }
 
 // GSL from the same points: the table of powers, then its least-squares
@@ -71,6 +96,10 @@ void HornerGsl(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(FitVelkora)->Name("fit/velkora")->Apply(bench::FitSizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(AccurateFitVelkora, centred, VELKORA_FIT_CENTRED)
+    ->Name("fit_centred/velkora")->Apply(bench::FitSizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(AccurateFitVelkora, precise, VELKORA_FIT_PRECISE)
+    ->Name("fit_precise/velkora")->Apply(bench::FitSizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(FitGsl)->Name("fit/gsl")->Apply(bench::GslFitSizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(HornerVelkora)->Name("horner/velkora")->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(HornerGsl)->Name("horner/gsl")->Arg(1000000)->Unit(benchmark::kMicrosecond);

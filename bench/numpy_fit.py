@@ -1,19 +1,25 @@
 """Times numpy.polyfit on the benchmark's fit workloads; prints one JSON line
-per workload: {"name": "fit/numpy/N/M", "median_ns": ...}. With --blas,
-prints instead the BLAS that numpy calls, its kernels and its threads, as
-threadpoolctl finds them."""
+per workload: {"name": "fit/numpy/N/M", "median_ns": ...}. The points are
+the benchmark binary's own, from the program fit_points (built beside it),
+so that numpy fits the very values Velkora does.
+    numpy_fit.py FIT_POINTS
+With --blas, prints instead the BLAS that numpy calls, its kernels and its
+threads, as threadpoolctl finds them."""
 import json
-import math
+import subprocess
 import sys
 import time
 
 import numpy as np
 
 
-def points(n):
-    x = -1.0 + 2.0 * np.arange(n) / n
-    rng = np.random.default_rng(7)
-    return x, np.sin(3.0 * x) + rng.normal(0.0, 0.01, n)
+def points(program, n):
+    """x and y, n doubles each, as fit_points writes them."""
+    out = subprocess.run([program, str(n)], stdout=subprocess.PIPE, check=True).stdout
+    xy = np.frombuffer(out, dtype=np.float64)
+    if xy.size != 2 * n:
+        raise RuntimeError(f"{program} {n}: {xy.size} doubles, not {2 * n}")
+    return xy[:n].copy(), xy[n:].copy()
 
 
 def blas():
@@ -31,10 +37,13 @@ def main():
     if sys.argv[1:] == ["--blas"]:
         print(blas())
         return 0
+    if len(sys.argv) != 2:
+        print(__doc__, file=sys.stderr)
+        return 2
     for n in (100, 10000, 1000000, 10000000):
-        x, y = points(n)
+        x, y = points(sys.argv[1], n)
         for m in (3, 10):
-            repeats = max(3, min(200, int(2e6 // n)))
+            repeats = max(5, min(200, int(2e6 // n)))
             times = []
             for _ in range(repeats):
                 start = time.perf_counter_ns()

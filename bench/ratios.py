@@ -2,7 +2,9 @@
 file of extra JSON lines ({"name", "median_ns"}, from other processes), and
 prints per workload the median time of Velkora divided by the median time of
 each peer, as a Markdown table: the median of the runs' ratios, and with more
-than one run their lowest and highest.
+than one run their lowest and highest. Velkora's accurate fit in its two
+modes (fit_centred, fit_precise) is set against the peers' times of the plain
+fit (fit) of the same points and degree: the peers have one fit each.
     ratios.py BENCH.json EXTRA.jsonl [BENCH.json EXTRA.jsonl ...]"""
 import json
 import statistics
@@ -26,12 +28,20 @@ def medians(path, extra_path):
     return out
 
 
+# Operations of Velkora's timed against the peers of another operation.
+PEERS_OF = {"fit_centred": "fit", "fit_precise": "fit"}
+
+
 def table(times):
     """name: operation/library/args... -> {(operation, args): {library: time}}"""
     rows = defaultdict(dict)
     for name, t in times.items():
         op, lib, *args = name.split("/")
         rows[(op, "/".join(args))][lib] = t
+    for (op, args), row in list(rows.items()):
+        if op in PEERS_OF:
+            peers = rows.get((PEERS_OF[op], args), {})
+            row.update({lib: t for lib, t in peers.items() if lib != "velkora"})
     return rows
 
 
