@@ -12,6 +12,7 @@
 #include "counting_heap.h"
 #include "heap_fixture.h"
 #include "matrices.h"
+#include "polynomial/accurate_fit.h"
 
 namespace {
 
@@ -115,6 +116,31 @@ TEST_F(FailureSweep, EveryOperationFailsCleanlyAtEveryAllocation) {
             } else {
                 EXPECT_GE(requests, 1u);
             }
+        }
+    }
+}
+
+// The accurate fit: at degree 2 its working arrays are on the stack; at
+// degree 60 they are one block from the allocator, whose failure leaves
+// nothing allocated and no output written, in both modes.
+TEST_F(FailureSweep, TheAccurateFitFailsCleanlyOnceItsArraysLeaveTheStack) {
+    for (int degree : {2, 60}) {
+        for (bool precise : {false, true}) {
+            SCOPED_TRACE("degree " + std::to_string(degree) + (precise ? ", precise" : ""));
+            const int n = degree + 10;
+            const Rows points = Random(2, n, 31);
+            const size_t size = static_cast<size_t>(degree) + 1;
+            std::vector<double> out(2 * size + size * size, -7.0);
+            velkora::FitSummary summary{};
+            const size_t requests = ExpectCleanFailures(
+                [&] {
+                    velkora::AccurateFit(n, points[0].data(), points[1].data(), nullptr, degree, precise,
+                                         out.data(), out.data() + size, out.data() + 2 * size, &summary);
+                },
+                [&] {
+                    for (double v : out) ASSERT_EQ(v, -7.0) << "an output was written";
+                });
+            EXPECT_EQ(requests, degree == 2 ? 0u : 1u);
         }
     }
 }
