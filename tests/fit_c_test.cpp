@@ -269,6 +269,12 @@ TEST(AccurateFit, EdgeCasesOfTheVariableAndTheStatistics) {
     EXPECT_EQ(f.summary.degrees_of_freedom, 1);
     EXPECT_NEAR(f.coefficients[0], 1e-308, 1e-322);
     EXPECT_TRUE(std::isfinite(f.summary.scale));
+    // Subnormal abscissas: a subnormal power of two for the scale.
+    const Vector tiny = {0, 1e-310, 2e-310, 3e-310};
+    f = FitOf(tiny, tiny, 1);
+    ASSERT_EQ(f.status, VELKORA_OK);
+    EXPECT_EQ(f.summary.scale, std::ldexp(1.0, std::ilogb(1.5e-310)));  // max |x - c| / h in [1, 2)
+    EXPECT_NEAR(f.coefficients[0], 1, 1e-12);
 }
 
 TEST(AccurateFit, RefusalsWriteNothing) {

@@ -26,12 +26,13 @@ constexpr double kEpsilon = 2.220446049250313e-16;  // 2^-52
 // margin.
 constexpr int kRefinementSteps = 4;
 
-// Steps in double-double after those, at most: the first brings the
-// coefficients from the double floor to about the least-squares solution,
-// the second confirms it; a correction below kNegligible of its coefficient
-// ends them, as no double rounding of the result can show it: the steps
-// stop once the error the last one leaves is below that, in the variables
-// scaled to N's unit diagonal.
+// Steps in double-double after those, at most. Each correction comes from
+// sums as exact as double-double makes them, so the error it leaves is its
+// own solve's, about the condition number times eps times the correction;
+// the steps stop once that is below kNegligible of the coefficients (in
+// the variables scaled to N's unit diagonal), which no double rounding of
+// the result can show. From the double floor one step does it on the NIST
+// sets.
 constexpr int kPreciseSteps = 4;
 constexpr double kNegligible = 8.673617379884035e-19;  // 2^-60
 
@@ -604,7 +605,7 @@ FitOutcome AccurateFit(int n, const double* x, const double* y, const double* w,
         s.residualSumOfSquares = binary::Scale(r.squares, 2 * (yExponent + weightExponent));
         s.rSquared = r.spread > 0 ? 1 - r.squares / r.spread : kNaN();
         s.centre = variable.centre;
-        s.scale = binary::Power(variable.exponent);
+        s.scale = binary::Scale(1.0, variable.exponent);  // a subnormal one too
         s.degreesOfFreedom = survey.weighted - size;
         s.refinements = r.refinements;
         s.conditionNumber = r.condition;
