@@ -192,6 +192,28 @@ inline void require_finite(const double* values, std::size_t n, const std::strin
     }
 }
 
+// The points of a fit of the degree (not negative), as the function who
+// takes them: as many ordinates as abscissas, at least degree + 1 of them,
+// a count an int holds, every value finite; else invalid_argument. The
+// number of points.
+inline int checked_points(const char* who, const std::vector<double>& x,
+                          const std::vector<double>& y, int degree) {
+    const std::string name = who;
+    if (x.size() != y.size()) {
+        throw std::invalid_argument(name + ": " + std::to_string(x.size()) + " abscissas, " +
+                                    std::to_string(y.size()) + " ordinates");
+    }
+    if (x.size() < static_cast<std::size_t>(degree) + 1) {
+        throw std::invalid_argument(name + ": " + std::to_string(x.size()) +
+                                    " points cannot determine a polynomial of degree " +
+                                    std::to_string(degree));
+    }
+    const int n = length(x.size(), "point list");
+    require_finite(x.data(), x.size(), name + ": abscissa x[", "]");
+    require_finite(y.data(), y.size(), name + ": ordinate y[", "]");
+    return n;
+}
+
 }  // namespace detail
 
 class Matrix {
@@ -541,19 +563,8 @@ private:
     if (degree < 0) {
         throw std::invalid_argument("velkora::polyfit: negative degree " + std::to_string(degree));
     }
-    if (x.size() != y.size()) {
-        throw std::invalid_argument("velkora::polyfit: " + std::to_string(x.size()) +
-                                    " abscissas, " + std::to_string(y.size()) + " ordinates");
-    }
+    const int n = detail::checked_points("velkora::polyfit", x, y, degree);
     const std::size_t terms = static_cast<std::size_t>(degree) + 1;
-    if (x.size() < terms) {
-        throw std::invalid_argument("velkora::polyfit: " + std::to_string(x.size()) +
-                                    " points cannot determine a polynomial of degree " +
-                                    std::to_string(degree));
-    }
-    const int n = detail::length(x.size(), "point list");
-    detail::require_finite(x.data(), x.size(), "velkora::polyfit: abscissa x[", "]");
-    detail::require_finite(y.data(), y.size(), "velkora::polyfit: ordinate y[", "]");
     std::vector<double> c(terms);
     // Mnkm only reads the points: ordinates first, then abscissas.
     double* points[2] = {const_cast<double*>(y.data()), const_cast<double*>(x.data())};
@@ -704,23 +715,12 @@ inline std::optional<Fit> fit(const std::vector<double>& x, const std::vector<do
         throw std::invalid_argument("velkora::fit: degree " + std::to_string(degree) +
                                     " outside 0 .. " + std::to_string(most_degree));
     }
-    if (x.size() != y.size()) {
-        throw std::invalid_argument("velkora::fit: " + std::to_string(x.size()) + " abscissas, " +
-                                    std::to_string(y.size()) + " ordinates");
-    }
+    const int n = detail::checked_points("velkora::fit", x, y, degree);
     if (!weights.empty() && weights.size() != x.size()) {
         throw std::invalid_argument("velkora::fit: " + std::to_string(weights.size()) +
                                     " weights for " + std::to_string(x.size()) + " points");
     }
     const std::size_t terms = static_cast<std::size_t>(degree) + 1;
-    if (x.size() < terms) {
-        throw std::invalid_argument("velkora::fit: " + std::to_string(x.size()) +
-                                    " points cannot determine a polynomial of degree " +
-                                    std::to_string(degree));
-    }
-    const int n = detail::length(x.size(), "point list");
-    detail::require_finite(x.data(), x.size(), "velkora::fit: abscissa x[", "]");
-    detail::require_finite(y.data(), y.size(), "velkora::fit: ordinate y[", "]");
     detail::require_finite(weights.data(), weights.size(), "velkora::fit: weight w[", "]");
 
     Fit out;
