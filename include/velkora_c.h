@@ -186,7 +186,7 @@ VELKORA_C_API int VELKORA_C_CALL velkora_fit(int n, const double* x, const doubl
 
 /* values[k] = the polynomial with centred_coefficients (degree + 1, powers of
    t, highest first) at t = (x[k] - centre) / scale, by Horner's scheme from
-   the first coefficient, k = 0 .. n-1: velkora_fit's polynomial with its
+   0.0 as velkora_polyval, k = 0 .. n-1: velkora_fit's polynomial with its
    summary's centre and scale. values may be x itself. centre and scale
    finite, scale not 0. */
 VELKORA_C_API int VELKORA_C_CALL velkora_fit_evaluate(int degree,

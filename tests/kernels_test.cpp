@@ -398,3 +398,45 @@ TEST(Kernels, FitSurveyFindsExtremesAndNonFiniteValuesAnywhere) {
         }
     }
 }
+
+// Horner's scheme over many points: every form gives Gorner's steps in
+// Gorner's order at every point, on counts around the blocks of vectors it
+// takes at once, with zeros of both signs, infinities and a NaN among the
+// points; the centred form at (x - centre) / scale; in place too.
+TEST(Kernels, HornerOverManyPointsGivesGornersBitsAtEveryPoint) {
+    const double inf = std::numeric_limits<double>::infinity();
+    for (auto [name, form] : Forms()) {
+        for (int degree : {0, 1, 3, 10}) {
+            for (int n : {0, 1, 3, 4, 7, 15, 16, 17, 33, 64, 67}) {
+                SCOPED_TRACE(std::string(name) + " degree " + std::to_string(degree) + ", points " +
+                             std::to_string(n));
+                const Rows data = Random(2, n + degree + 1, 120 + degree + n);
+                std::vector<double> x(data[0].begin(), data[0].begin() + n);
+                const double* c = data[1].data();
+                if (n > 4) {
+                    x[1] = -0.0;
+                    x[2] = inf;
+                    x[3] = std::numeric_limits<double>::quiet_NaN();
+                    x[4] = 0.0;
+                }
+                for (bool centred : {false, true}) {
+                    std::vector<double> got(n, -7.0), in_place = x;
+                    if (centred) {
+                        form->hornerCentred(c, degree, 0.375, 0.25, x.data(), n, got.data());
+                        form->hornerCentred(c, degree, 0.375, 0.25, in_place.data(), n, in_place.data());
+                    } else {
+                        form->horner(c, degree, x.data(), n, got.data());
+                        form->horner(c, degree, in_place.data(), n, in_place.data());
+                    }
+                    for (int k = 0; k < n; ++k) {
+                        const double u = centred ? (x[k] - 0.375) / 0.25 : x[k];
+                        double s = 0.0;
+                        for (int j = 0; j <= degree; ++j) s = s * u + c[j];
+                        ASSERT_EQ(Bits(got[k]), Bits(s)) << (centred ? "centred, " : "") << "point " << k;
+                        ASSERT_EQ(Bits(in_place[k]), Bits(s)) << "in place, point " << k;
+                    }
+                }
+            }
+        }
+    }
+}

@@ -18,6 +18,7 @@
 #include "Velkora.h"
 #include "polynomial/accurate_fit.h"
 #include "polynomial/binary.h"
+#include "polynomial/horner.h"
 
 namespace {
 
@@ -215,10 +216,7 @@ int VELKORA_C_CALL velkora_polyval_array(int degree, const double* coef, int n, 
         return VELKORA_INVALID_ARGUMENT;
     }
     return Status([&] {
-        // A copy of the coefficients, so that values may overlap them too.
-        CMatrix p = Owned(1, degree + 1);
-        Fill(p, coef);
-        for (int k = 0; k < n; ++k) values[k] = Gorner(p.m_pData[0], x[k], degree);
+        velkora::GornerMany(coef, degree, x, n, values);  // Gorner's bits at every point
         return VELKORA_OK;
     });
 }

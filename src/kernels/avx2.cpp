@@ -22,6 +22,7 @@ namespace avx2 {
 #define VK_MUL(a, b) _mm256_mul_pd((a), (b))
 #define VK_ADD(a, b) _mm256_add_pd((a), (b))
 #define VK_SUB(a, b) _mm256_sub_pd((a), (b))
+#define VK_DIV(a, b) _mm256_div_pd((a), (b))
 #define VK_ABSMAX(x, acc) _mm256_max_pd(_mm256_andnot_pd(_mm256_set1_pd(-0.0), (x)), (acc))
 #define VK_MIN(a, b) _mm256_min_pd((a), (b))
 #define VK_MAX(a, b) _mm256_max_pd((a), (b))

@@ -95,6 +95,10 @@ using FitSurveyFn = void (*)(const double* x, const double* y, int n, double* ou
 using FitVariablesFn = void (*)(const FitPoints& points, int first, int count, double* t,
                                 double* ys);
 
+using HornerFn = void (*)(const double* c, int degree, const double* x, int n, double* values);
+using HornerCentredFn = void (*)(const double* c, int degree, double centre, double scale,
+                                 const double* x, int n, double* values);
+
 // One pass of the fit's refinement with the coefficients c of degree m in
 // t (highest first), continuing the sums in lanes: rows j <= m the terms
 // a t^(m-j) e of the residuals e = a (y - p(t)), row m + 1 e^2; with first,
@@ -141,6 +145,12 @@ struct Set {
     FitVariablesFn fitVariables;
     FitResidualsFn fitResiduals;
     FitResidualsPreciseFn fitResidualsPrecise;
+    // values[k] = the polynomial c of the degree at x[k] by Gorner's steps
+    // in Gorner's order (s = 0.0, then s = s * x + c[j]); with the centred
+    // form at t = (x[k] - centre) / scale. values may be x; c is apart from
+    // both.
+    HornerFn horner;
+    HornerCentredFn hornerCentred;
 };
 
 // The forms this build compiled: the plain one, which is always there and is

@@ -20,6 +20,7 @@ namespace plain {
 #define VK_MUL(a, b) ((a) * (b))
 #define VK_ADD(a, b) ((a) + (b))
 #define VK_SUB(a, b) ((a) - (b))
+#define VK_DIV(a, b) ((a) / (b))
 #define VK_ABSMAX(x, acc) (std::fabs(x) > (acc) ? std::fabs(x) : (acc))
 #define VK_MIN(a, b) ((a) < (b) ? (a) : (b))
 #define VK_MAX(a, b) ((a) > (b) ? (a) : (b))

@@ -21,6 +21,7 @@ namespace sse2 {
 #define VK_MUL(a, b) _mm_mul_pd((a), (b))
 #define VK_ADD(a, b) _mm_add_pd((a), (b))
 #define VK_SUB(a, b) _mm_sub_pd((a), (b))
+#define VK_DIV(a, b) _mm_div_pd((a), (b))
 #define VK_ABSMAX(x, acc) _mm_max_pd(_mm_andnot_pd(_mm_set1_pd(-0.0), (x)), (acc))
 #define VK_MIN(a, b) _mm_min_pd((a), (b))
 #define VK_MAX(a, b) _mm_max_pd((a), (b))

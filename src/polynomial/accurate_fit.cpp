@@ -647,12 +647,7 @@ void EvaluateCentred(int degree, const double* centredCoefficients, double centr
         Scratch<128> copy(static_cast<unsigned long long>(degree) + 1);
         double* c = copy.get();
         for (int j = 0; j <= degree; ++j) c[j] = centredCoefficients[j];
-        for (int k = 0; k < n; ++k) {
-            const double t = (x[k] - centre) / scale;
-            double value = c[0];
-            for (int j = 1; j <= degree; ++j) value = value * t + c[j];
-            values[k] = value;
-        }
+        kernels::Best().hornerCentred(c, degree, centre, scale, x, n, values);
     });
 }
 

@@ -49,7 +49,7 @@ FitOutcome AccurateFit(int n, const double* x, const double* y, const double* w,
 
 // values[k] = the polynomial of the degree with the coefficients in powers
 // of t (highest first) at t = (x[k] - centre) / scale, by Horner's scheme
-// from the first coefficient; values may be x.
+// from 0.0 as Gorner takes it; values may be x.
 void EvaluateCentred(int degree, const double* centredCoefficients, double centre, double scale,
                      int n, const double* x, double* values);
 

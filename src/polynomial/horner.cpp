@@ -1,8 +1,12 @@
 // Horner's scheme, highest power first: s = 0.0, then s = s * x + c[k] for
 // k = 0 .. n. The first step multiplies too, so an infinite or NaN x gives NaN
 // even for a constant.
+#include "polynomial/horner.h"
+
 #include "Velkora.h"
+#include "kernels/kernels.h"
 #include "matrix/fp_guard.h"
+#include "matrix/scratch.h"
 
 double Gorner(double* coefficients, double x, int n) {
     const velkora::FpGuard guard;
@@ -11,4 +15,14 @@ double Gorner(double* coefficients, double x, int n) {
         s = s * x + coefficients[k];
     }
     return s;
+}
+
+void velkora::GornerMany(const double* coefficients, int degree, const double* x, int n,
+                         double* values) {
+    InStandardState([&] {
+        Scratch<128> copy(static_cast<unsigned long long>(degree) + 1);
+        double* c = copy.get();
+        for (long long j = 0; j <= degree; ++j) c[j] = coefficients[j];
+        kernels::Best().horner(c, degree, x, n, values);
+    });
 }
