@@ -1,13 +1,17 @@
 // The C interface (include/velkora_c.h) over the library's own entry points.
 // Each function refuses what C++ callers are left to respect (null arrays,
-// negative sizes, arrays whose byte count overflows), copies the caller's
-// row-major arrays into owning matrices, calls the CMatrix member or free
-// function that computes, copies the result out, and turns the allocation
-// failure into VELKORA_NO_MEMORY. The copies only move bits, so every result
-// has exactly the bits of the entry point it calls, which also keeps the
-// caller's floating-point state. Storage is obtained before anything is read
-// from the caller and released before the call returns; outputs are written
-// last, so they may be inputs too.
+// negative sizes, arrays whose byte count overflows), calls the CMatrix
+// member or free function that computes, and turns the allocation failure
+// into VELKORA_NO_MEMORY. An input the computation only reads is a view: a
+// matrix that owns nothing, whose row table points into the caller's
+// row-major array; an input it changes (Gauss works in place) is copied into
+// an owning matrix. A result comes out of the entry point's own matrix into
+// the caller's array, or, for the product, is computed by the product's own
+// kernel straight into it when it overlaps no input. Only bits move, so
+// every result has exactly the bits of the entry point it calls, which also
+// keeps the caller's floating-point state. Storage is obtained before
+// anything is read from the caller and released before the call returns;
+// outputs are written last, so they may be inputs too.
 #include "velkora_c.h"
 
 #include <climits>
@@ -16,6 +20,8 @@
 #include <cstring>
 
 #include "Velkora.h"
+#include "matrix/product.h"
+#include "matrix/scratch.h"
 #include "polynomial/accurate_fit.h"
 #include "polynomial/binary.h"
 #include "polynomial/horner.h"
@@ -60,6 +66,39 @@ void Drain(const CMatrix& m, double* a) {
     }
 }
 
+// The row tables of the views of one call: on the stack for a few hundred
+// rows, else one block.
+using Tables = velkora::Scratch<512>;
+
+// A rows x cols matrix that owns nothing, its rows those of the caller's
+// row-major array a (only read through it), its row table from tables.
+// Rows of no columns point at a double of their own, as no row is read.
+CMatrix View(int rows, int cols, const double* a, Tables& tables) {
+    static double none = 0;
+    double** table = tables.Take<double*>(static_cast<std::size_t>(rows));
+    for (int i = 0; i < rows; ++i) {
+        table[i] = cols == 0 ? &none : const_cast<double*>(a) + static_cast<std::size_t>(i) * cols;
+    }
+    CMatrix m;
+    m.m_pData = table;
+    m.m_nCols = cols;
+    m.m_nRows = rows;
+    m.m_bOwner = false;
+    return m;
+}
+
+// The doubles of views of these many rows in all.
+unsigned long long TableDoubles(long long rows) {
+    return Tables::Doubles<double*>(static_cast<std::size_t>(rows));
+}
+
+// Whether the arrays [a, a + m) and [b, b + n) of doubles share an element.
+bool Overlap(const double* a, Count m, const double* b, Count n) {
+    if (m == 0 || n == 0) return false;
+    const std::uintptr_t x = reinterpret_cast<std::uintptr_t>(a), y = reinterpret_cast<std::uintptr_t>(b);
+    return x < y + n * sizeof(double) && y < x + m * sizeof(double);
+}
+
 // Runs the computation; the allocation failure, the only exception the
 // library throws, becomes a status. The entry points have given the caller's
 // floating-point state back by then, and the matrices have been released.
@@ -72,13 +111,12 @@ int Status(Computation computation) {
     }
 }
 
-// Runs body(left, right) on owning copies of the two rows x cols arrays.
+// Runs body(left, right) on views of the two rows x cols arrays.
 template <class Body>
 int OnPair(int rows, int cols, const double* a, const double* b, Body body) {
     return Status([&] {
-        CMatrix left = Owned(rows, cols), right = Owned(rows, cols);
-        Fill(left, a);
-        Fill(right, b);
+        Tables tables(2 * TableDoubles(rows));
+        CMatrix left = View(rows, cols, a, tables), right = View(rows, cols, b, tables);
         return body(left, right);
     });
 }
@@ -113,8 +151,8 @@ const char* VELKORA_C_CALL velkora_message(int status) {
 int VELKORA_C_CALL velkora_det(int n, const double* a, double* det) {
     if (!Given(a, n, n) || det == nullptr) return VELKORA_INVALID_ARGUMENT;
     return Status([&] {
-        CMatrix m = Owned(n, n);
-        Fill(m, a);
+        Tables tables(TableDoubles(n));
+        CMatrix m = View(n, n, a, tables);  // Det works on a copy of its own
         *det = m.Det();
         return VELKORA_OK;
     });
@@ -123,8 +161,8 @@ int VELKORA_C_CALL velkora_det(int n, const double* a, double* det) {
 int VELKORA_C_CALL velkora_rank(int rows, int cols, const double* a, int* rank) {
     if (!Given(a, rows, cols) || rank == nullptr) return VELKORA_INVALID_ARGUMENT;
     return Status([&] {
-        CMatrix m = Owned(rows, cols);
-        Fill(m, a);
+        Tables tables(TableDoubles(rows));
+        CMatrix m = View(rows, cols, a, tables);  // Rang works on copies of its blocks
         *rank = m.Rang();
         return VELKORA_OK;
     });
@@ -157,8 +195,8 @@ int VELKORA_C_CALL velkora_subtract(int rows, int cols, const double* a, const d
 int VELKORA_C_CALL velkora_scale(int rows, int cols, const double* a, double s, double* c) {
     if (!Given(a, rows, cols) || !Given(c, rows, cols)) return VELKORA_INVALID_ARGUMENT;
     return Status([&] {
-        CMatrix m = Owned(rows, cols);
-        Fill(m, a);
+        Tables tables(TableDoubles(rows));
+        CMatrix m = View(rows, cols, a, tables);
         return Deliver(m * s, c);
     });
 }
@@ -169,18 +207,26 @@ int VELKORA_C_CALL velkora_multiply(int rows, int inner, int cols, const double*
         return VELKORA_INVALID_ARGUMENT;
     }
     return Status([&] {
-        CMatrix left = Owned(rows, inner), right = Owned(inner, cols);
-        Fill(left, a);
-        Fill(right, b);
-        return Deliver(left * right, c);
+        Tables tables(TableDoubles(rows) + TableDoubles(inner) + TableDoubles(rows));
+        CMatrix left = View(rows, inner, a, tables), right = View(inner, cols, b, tables);
+        const Count out = static_cast<Count>(rows) * static_cast<Count>(cols);
+        if (Overlap(c, out, a, static_cast<Count>(rows) * static_cast<Count>(inner)) ||
+            Overlap(c, out, b, static_cast<Count>(inner) * static_cast<Count>(cols))) {
+            return Deliver(left * right, c);
+        }
+        // operator*'s own computation, into rows of the caller's array, which
+        // no input shares.
+        CMatrix result = View(rows, cols, c, tables);
+        velkora::MultiplyInto(left.m_pData, right.m_pData, result.m_pData, rows, inner, cols);
+        return static_cast<int>(VELKORA_OK);
     });
 }
 
 int VELKORA_C_CALL velkora_transpose(int rows, int cols, const double* a, double* t) {
     if (!Given(a, rows, cols) || !Given(t, cols, rows)) return VELKORA_INVALID_ARGUMENT;
     return Status([&] {
-        CMatrix m = Owned(rows, cols);
-        Fill(m, a);
+        Tables tables(TableDoubles(rows));
+        CMatrix m = View(rows, cols, a, tables);
         return Deliver(m.Transp(), t);
     });
 }

@@ -3,22 +3,45 @@
 // after every term. The matrix product computes tiles of elements side by
 // side in SIMD registers, each element still taking its terms in that order;
 // large factors are first packed as a BLAS packs them.
+#include "matrix/product.h"
+
 #include "Velkora.h"
 #include "matrix/fp_guard.h"
 #include "kernels/kernels.h"
 #include "matrix/scratch.h"
 
+namespace {
+
+// The product into c's rows with the packing area that the shape takes
+// (packing pays only on shapes larger than any stack area), obtained before
+// anything is written.
+void Multiply(const velkora::kernels::Set& kernels, const double* const* a, const double* const* b,
+              double* const* c, int rows, int inner, int cols, velkora::Scratch<1>& packing) {
+    const std::size_t work = kernels.workDoubles(rows, inner, cols);
+    kernels.product(a, b, c, rows, inner, cols, work != 0 ? packing.get() : nullptr);
+}
+
+}  // namespace
+
+void velkora::MultiplyInto(const double* const* a, const double* const* b, double* const* c,
+                           int rows, int inner, int cols) {
+    InStandardState([&] {
+        const kernels::Set& kernels = kernels::Best();
+        Scratch<1> packing(kernels.workDoubles(rows, inner, cols));
+        Multiply(kernels, a, b, c, rows, inner, cols, packing);
+    });
+}
+
 CMatrix CMatrix::operator*(const CMatrix& other) {
     return velkora::InStandardState([&]() -> CMatrix {
         const velkora::kernels::Set& kernels = velkora::kernels::Best();
-        const std::size_t work = kernels.workDoubles(m_nRows, m_nCols, other.m_nCols);
         // The packing area comes before the result, so that a failure to obtain
         // the result gives it back (the result, not owning its storage yet,
-        // would not). Packing pays only on shapes larger than any stack area.
-        velkora::Scratch<1> packing(work);
+        // would not).
+        velkora::Scratch<1> packing(kernels.workDoubles(m_nRows, m_nCols, other.m_nCols));
         CMatrix result(other.m_nCols, m_nRows, false);
-        kernels.product(m_pData, other.m_pData, result.m_pData, m_nRows, m_nCols, other.m_nCols,
-                        work != 0 ? packing.get() : nullptr);
+        Multiply(kernels, m_pData, other.m_pData, result.m_pData, m_nRows, m_nCols, other.m_nCols,
+                 packing);
         return result;
     });
 }

@@ -319,6 +319,18 @@ static void check_failures(void) {
     check(v.add(2, 2, c, a, c) == VELKORA_OK && c[0] == 2 && c[3] == 8 && v.transpose(2, 2, c, c) == VELKORA_OK &&
               c[1] == 6 && c[2] == 4 && v.polyval_array(1, a, 2, b, b) == VELKORA_OK && b[0] == 7 && b[1] == 8,
           "an output that is one of the inputs");
+    {
+        /* The product into one of its factors, and into an array that
+           overlaps a factor only in part: the same bits as into an array
+           of its own. */
+        double p[6] = {1, 2, 3, 4, 5, 6}, q[4] = {1, 2, 3, 4}, apart[4], shared[6];
+        int same = v.multiply(2, 2, 2, q, q, apart) == VELKORA_OK && v.multiply(2, 2, 2, q, q, q) == VELKORA_OK &&
+                   memcmp(apart, q, sizeof apart) == 0;
+        memcpy(shared, p, sizeof p);
+        same = same && v.multiply(2, 2, 2, p + 2, p + 2, apart) == VELKORA_OK &&
+               v.multiply(2, 2, 2, shared + 2, shared + 2, shared) == VELKORA_OK && memcmp(apart, shared, sizeof apart) == 0;
+        check(same, "a product into one of its factors, or into an array overlapping one");
+    }
     check(v.equal(0, 0, NULL, NULL, &e) == VELKORA_OK && e == 1 && v.rank(0, 0, NULL, &r) == VELKORA_OK && r == 0 &&
               v.det(0, NULL, &d) == VELKORA_OK && d == 1.0 && v.solve(0, NULL, NULL, NULL) == VELKORA_OK && v.polyval_array(2, a, 0, NULL, NULL) == VELKORA_OK,
           "empty matrices and arrays may be null");
