@@ -99,6 +99,10 @@ bool Overlap(const double* a, Count m, const double* b, Count n) {
     return x < y + n * sizeof(double) && y < x + m * sizeof(double);
 }
 
+// An array of rows x cols doubles that holds none: a result of no element
+// is written by doing nothing, at no cost per row.
+bool Empty(long long rows, long long cols) { return rows == 0 || cols == 0; }
+
 // Runs the computation; the allocation failure, the only exception the
 // library throws, becomes a status. The entry points have given the caller's
 // floating-point state back by then, and the matrices have been released.
@@ -160,6 +164,10 @@ int VELKORA_C_CALL velkora_det(int n, const double* a, double* det) {
 
 int VELKORA_C_CALL velkora_rank(int rows, int cols, const double* a, int* rank) {
     if (!Given(a, rows, cols) || rank == nullptr) return VELKORA_INVALID_ARGUMENT;
+    if (Empty(rows, cols)) {
+        *rank = 0;  // no element, no pivot
+        return VELKORA_OK;
+    }
     return Status([&] {
         Tables tables(TableDoubles(rows));
         CMatrix m = View(rows, cols, a, tables);  // Rang works on copies of its blocks
@@ -184,16 +192,19 @@ int VELKORA_C_CALL velkora_solve(int n, const double* a, const double* b, double
 
 int VELKORA_C_CALL velkora_add(int rows, int cols, const double* a, const double* b, double* c) {
     if (!Given(a, rows, cols) || !Given(b, rows, cols) || !Given(c, rows, cols)) return VELKORA_INVALID_ARGUMENT;
+    if (Empty(rows, cols)) return VELKORA_OK;
     return OnPair(rows, cols, a, b, [&](CMatrix& l, CMatrix& r) { return Deliver(l + r, c); });
 }
 
 int VELKORA_C_CALL velkora_subtract(int rows, int cols, const double* a, const double* b, double* c) {
     if (!Given(a, rows, cols) || !Given(b, rows, cols) || !Given(c, rows, cols)) return VELKORA_INVALID_ARGUMENT;
+    if (Empty(rows, cols)) return VELKORA_OK;
     return OnPair(rows, cols, a, b, [&](CMatrix& l, CMatrix& r) { return Deliver(l - r, c); });
 }
 
 int VELKORA_C_CALL velkora_scale(int rows, int cols, const double* a, double s, double* c) {
     if (!Given(a, rows, cols) || !Given(c, rows, cols)) return VELKORA_INVALID_ARGUMENT;
+    if (Empty(rows, cols)) return VELKORA_OK;
     return Status([&] {
         Tables tables(TableDoubles(rows));
         CMatrix m = View(rows, cols, a, tables);
@@ -206,6 +217,7 @@ int VELKORA_C_CALL velkora_multiply(int rows, int inner, int cols, const double*
     if (!Given(a, rows, inner) || !Given(b, inner, cols) || !Given(c, rows, cols)) {
         return VELKORA_INVALID_ARGUMENT;
     }
+    if (Empty(rows, cols)) return VELKORA_OK;
     return Status([&] {
         Tables tables(TableDoubles(rows) + TableDoubles(inner) + TableDoubles(rows));
         CMatrix left = View(rows, inner, a, tables), right = View(inner, cols, b, tables);
@@ -224,6 +236,7 @@ int VELKORA_C_CALL velkora_multiply(int rows, int inner, int cols, const double*
 
 int VELKORA_C_CALL velkora_transpose(int rows, int cols, const double* a, double* t) {
     if (!Given(a, rows, cols) || !Given(t, cols, rows)) return VELKORA_INVALID_ARGUMENT;
+    if (Empty(rows, cols)) return VELKORA_OK;
     return Status([&] {
         Tables tables(TableDoubles(rows));
         CMatrix m = View(rows, cols, a, tables);
@@ -233,6 +246,10 @@ int VELKORA_C_CALL velkora_transpose(int rows, int cols, const double* a, double
 
 int VELKORA_C_CALL velkora_equal(int rows, int cols, const double* a, const double* b, int* equal) {
     if (!Given(a, rows, cols) || !Given(b, rows, cols) || equal == nullptr) return VELKORA_INVALID_ARGUMENT;
+    if (Empty(rows, cols)) {
+        *equal = 1;  // no element differs
+        return VELKORA_OK;
+    }
     return OnPair(rows, cols, a, b, [&](CMatrix& l, CMatrix& r) {
         *equal = l == r ? 1 : 0;
         return VELKORA_OK;

@@ -334,6 +334,16 @@ static void check_failures(void) {
     check(v.equal(0, 0, NULL, NULL, &e) == VELKORA_OK && e == 1 && v.rank(0, 0, NULL, &r) == VELKORA_OK && r == 0 &&
               v.det(0, NULL, &d) == VELKORA_OK && d == 1.0 && v.solve(0, NULL, NULL, NULL) == VELKORA_OK && v.polyval_array(2, a, 0, NULL, NULL) == VELKORA_OK,
           "empty matrices and arrays may be null");
+    /* A matrix of no element costs nothing per row: 2^27 rows of none
+       would take gigabytes of row tables. */
+    e = r = -7;
+    check(v.add(1 << 27, 0, NULL, NULL, NULL) == VELKORA_OK && v.subtract(0, 1 << 27, NULL, NULL, NULL) == VELKORA_OK &&
+              v.scale(1 << 27, 0, NULL, 2.0, NULL) == VELKORA_OK && v.transpose(1 << 27, 0, NULL, NULL) == VELKORA_OK &&
+              v.multiply(1 << 27, 5, 0, NULL, NULL, NULL) == VELKORA_INVALID_ARGUMENT &&
+              v.multiply(1 << 27, 0, 0, NULL, NULL, NULL) == VELKORA_OK &&
+              v.equal(1 << 27, 0, NULL, NULL, &e) == VELKORA_OK && e == 1 &&
+              v.rank(1 << 27, 0, NULL, &r) == VELKORA_OK && r == 0,
+          "empty matrices of 2^27 rows: nothing obtained, nothing written");
     check(strcmp(v.message(VELKORA_NO_MEMORY), "There is no memory !!!") == 0 &&
               strcmp(v.message(VELKORA_OK), "success") == 0 && strcmp(v.message(42), "unknown status") == 0 &&
               strcmp(v.message(-1), "unknown status") == 0 &&
