@@ -66,8 +66,8 @@ TEST_F(Determinant, IsMultiplicativeOnRandomMatrices) {
 
 TEST_F(Determinant, AllocationFailureLeaksNothingAndLeavesTheMatrix) {
     // The working copy is on the stack while it fits the local arena (order
-    // 63 with its row table), one block up to the arena's order, a matrix's
-    // storage of n + 1 blocks beyond; above the stepwise order the blocked
+    // 63 with its row table), one block beyond (its rows padded to cache
+    // lines above the arena's order); above the stepwise order the blocked
     // elimination's bookkeeping is one block more.
     const int arena = velkora::WorkingCopy::kArenaOrder;
     const int stepwise = velkora::kStepwiseCopyOrder;
@@ -78,7 +78,7 @@ TEST_F(Determinant, AllocationFailureLeaksNothingAndLeavesTheMatrix) {
                   "orders 63 and 64 on each side of the local arena");
     struct Case { int n; size_t requests; };
     for (Case c : {Case{4, 0}, Case{63, 0}, Case{64, 1}, Case{arena, 1},
-                   Case{stepwise + 1, stepwise + 3u}}) {
+                   Case{stepwise + 1, 2}}) {
         SCOPED_TRACE("order " + std::to_string(c.n));
         Rows values = Random(c.n, c.n, 5);
         CMatrix m = Owned(values);

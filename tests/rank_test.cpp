@@ -63,12 +63,13 @@ TEST_F(Rank, ProductsOfKnownRank) {
 
 TEST_F(Rank, AllocationFailureLeaksNothingAndLeavesTheMatrix) {
     // The working copy is on the stack while it fits the local arena, one
-    // block up to the arena's order of rows and columns, beyond it a
-    // matrix's storage of one block per row and the row table.
+    // block beyond it, whatever the shape (rows padded to cache lines above
+    // the arena's order: narrow or short shapes beyond it still fit the
+    // stack).
     const int arena = velkora::WorkingCopy::kArenaOrder;
     struct Case { int rows, cols; size_t requests; };
     for (Case c : {Case{3, 5, 0}, Case{63, 63, 0}, Case{64, 64, 1}, Case{arena, arena, 1},
-                   Case{3, arena + 1, 4}, Case{arena + 1, 2, arena + 2u}}) {
+                   Case{3, arena + 1, 0}, Case{arena + 1, 2, 0}, Case{arena + 1, arena + 1, 1}}) {
         SCOPED_TRACE(testmat::Shape(c.rows, c.cols));
         Rows values = Random(c.rows, c.cols, 9);
         CMatrix m = Owned(values);

@@ -1,15 +1,18 @@
 // The working copy of a call that must leave its matrix unchanged (Det,
 // Rang): rows x cols elements, the first `copied` of each row taken bit for
-// bit from the matrix's rows. Up to kArenaOrder rows and columns it is one
-// scratch arena: on the stack while it takes at most kLocalDoubles doubles
-// (row table included), else one block from the allocator. Larger, it is a
-// matrix's storage (a row table, then one block per row). Whatever it
-// obtained is given back on every way out.
+// bit from the matrix's rows. It is one scratch arena: on the stack while it
+// takes at most kLocalDoubles doubles (row table included), else one block
+// from the allocator, refused before it is requested where a matrix of that
+// size could not be had. Rows above kArenaOrder columns start on a cache
+// line. Whatever it obtained is given back on every way out.
 #ifndef VELKORA_SRC_MATRIX_WORKING_COPY_H
 #define VELKORA_SRC_MATRIX_WORKING_COPY_H
 
 #include <cstddef>
+#include <cstdint>
 
+#include "matrix/failure.h"
+#include "matrix/memory_limit.h"
 #include "matrix/scratch.h"
 #include "matrix/storage.h"
 
@@ -17,32 +20,29 @@ namespace velkora {
 
 class WorkingCopy {
 public:
-    // Up to the orders the elimination takes step by step, n + 1 blocks
-    // obtained would cost up to half of the elimination itself at small
-    // orders and still a twentieth at 80: one block, or none, instead.
+    // Up to the orders the elimination takes step by step, rows follow one
+    // another unpadded; above, n + 1 blocks obtained and given back at every
+    // call (which the C library trims and faults in again each time) would
+    // cost as much as a fifth of Det at 256: one block, its rows padded to
+    // whole cache lines, instead.
     static constexpr int kArenaOrder = 96;
     // 32 KiB of stack at most (a square copy of order 63 and its row table),
     // little beside the stacks of the threads a caller may run the library
     // on; a larger arena is one block from the allocator.
     static constexpr std::size_t kLocalDoubles = 4096;
+    static constexpr std::size_t kLineDoubles = 8;    // 64 bytes
+    static constexpr std::size_t kSetDoubles = 128;  // 1 KiB
 
     WorkingCopy(const double* const* from, int rows, int cols, int copied)
-        : rows_(rows),
-          inArena_(rows >= 0 && cols >= 0 && rows <= kArenaOrder && cols <= kArenaOrder),
-          arena_(inArena_ ? Arena::Doubles<double*>(static_cast<std::size_t>(rows)) +
-                                static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols)
-                          : 0) {
-        if (inArena_) {
-            table_ = arena_.Take<double*>(static_cast<std::size_t>(rows));
-            double* cells = arena_.Take<double>(static_cast<std::size_t>(rows) * cols);
-            for (int i = 0; i < rows; ++i) table_[i] = cells + static_cast<std::size_t>(i) * cols;
-        } else {
-            table_ = ObtainStorage(cols, rows);
-        }
+        : stride_(Stride(cols)), arena_(Doubles(rows, cols, stride_)) {
+        table_ = arena_.Take<double*>(static_cast<std::size_t>(rows));
+        // The rows after the table, the first on a cache line.
+        const bool padded = stride_ != static_cast<std::size_t>(cols);
+        double* cells =
+            arena_.Take<double>(static_cast<std::size_t>(rows) * stride_ + (padded ? kLineDoubles : 0));
+        if (padded) cells = LineAligned(cells);
+        for (int i = 0; i < rows; ++i) table_[i] = cells + static_cast<std::size_t>(i) * stride_;
         CopyRows(table_, from, rows, copied);
-    }
-    ~WorkingCopy() {
-        if (!inArena_) ReleaseStorage(table_, rows_);
     }
     WorkingCopy(const WorkingCopy&) = delete;
     WorkingCopy& operator=(const WorkingCopy&) = delete;
@@ -50,10 +50,38 @@ public:
     double** rows() { return table_; }
 
 private:
-    using Arena = Scratch<kLocalDoubles>;
+    using Arena = Scratch<kLocalDoubles, 64>;
 
-    const int rows_;
-    const bool inArena_;
+    // Whole cache lines, and never a multiple of 1 KiB: rows that many bytes
+    // apart fall into a few sets of the cache (Det at 256 took 1.37 times as
+    // long, at 512 1.39 times), where separate blocks with their headers
+    // between them did not.
+    static std::size_t Stride(int cols) {
+        const auto c = static_cast<std::size_t>(cols < 0 ? 0 : cols);  // refused below
+        if (cols <= kArenaOrder) return c;
+        const std::size_t lines = (c + kLineDoubles - 1) / kLineDoubles * kLineDoubles;
+        return lines % kSetDoubles == 0 ? lines + kLineDoubles : lines;
+    }
+
+    // The arena's doubles, counted in 64 bits; the allocation failure, before
+    // anything is requested, where the matrix itself could not be had.
+    // A negative size cannot be had, as a matrix of it cannot.
+    static unsigned long long Doubles(int rows, int cols, std::size_t stride) {
+        if (rows < 0 || cols < 0) ThrowNoMemory();
+        const auto r = static_cast<std::size_t>(rows);
+        if ((rows > kArenaOrder || cols > kArenaOrder) && !StorageFits(r, static_cast<std::size_t>(cols))) {
+            ThrowNoMemory();
+        }
+        return Arena::Doubles<double*>(r) + static_cast<unsigned long long>(r) * stride +
+               (stride != static_cast<std::size_t>(cols) ? kLineDoubles : 0);
+    }
+
+    static double* LineAligned(double* p) {
+        const std::size_t past = reinterpret_cast<std::uintptr_t>(p) % (kLineDoubles * sizeof(double));
+        return past == 0 ? p : p + (kLineDoubles * sizeof(double) - past) / sizeof(double);
+    }
+
+    std::size_t stride_;
     Arena arena_;
     double** table_;
 };
