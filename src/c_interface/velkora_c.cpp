@@ -22,6 +22,7 @@
 #include "Velkora.h"
 #include "matrix/product.h"
 #include "matrix/scratch.h"
+#include "matrix/working_copy.h"
 #include "polynomial/accurate_fit.h"
 #include "polynomial/binary.h"
 #include "polynomial/horner.h"
@@ -44,19 +45,6 @@ bool Polynomial(const double* coef, int degree) {
     return degree >= 0 && degree < INT_MAX && Given(coef, static_cast<long long>(degree) + 1, 1);
 }
 
-// An owning rows x cols matrix (storage obtained, elements not yet set).
-// CMatrix takes columns first.
-CMatrix Owned(int rows, int cols) { return CMatrix(cols, rows, true); }
-
-// The rows of m from the row-major array a.
-void Fill(CMatrix& m, const double* a) {
-    const std::size_t cols = static_cast<std::size_t>(m.m_nCols);
-    if (cols == 0) return;
-    for (int i = 0; i < m.m_nRows; ++i) {
-        std::memcpy(m.m_pData[i], a + static_cast<std::size_t>(i) * cols, sizeof(double) * cols);
-    }
-}
-
 // The row-major array a of m's rows.
 void Drain(const CMatrix& m, double* a) {
     const std::size_t cols = static_cast<std::size_t>(m.m_nCols);
@@ -70,6 +58,16 @@ void Drain(const CMatrix& m, double* a) {
 // rows, else one block.
 using Tables = velkora::Scratch<512>;
 
+// A rows x cols matrix over the row table rows, owning nothing.
+CMatrix Over(double** rows, int nRows, int nCols) {
+    CMatrix m;
+    m.m_pData = rows;
+    m.m_nCols = nCols;
+    m.m_nRows = nRows;
+    m.m_bOwner = false;
+    return m;
+}
+
 // A rows x cols matrix that owns nothing, its rows those of the caller's
 // row-major array a (only read through it), its row table from tables.
 // Rows of no columns point at a double of their own, as no row is read.
@@ -79,12 +77,7 @@ CMatrix View(int rows, int cols, const double* a, Tables& tables) {
     for (int i = 0; i < rows; ++i) {
         table[i] = cols == 0 ? &none : const_cast<double*>(a) + static_cast<std::size_t>(i) * cols;
     }
-    CMatrix m;
-    m.m_pData = table;
-    m.m_nCols = cols;
-    m.m_nRows = rows;
-    m.m_bOwner = false;
-    return m;
+    return Over(table, rows, cols);
 }
 
 // The doubles of views of these many rows in all.
@@ -179,9 +172,14 @@ int VELKORA_C_CALL velkora_rank(int rows, int cols, const double* a, int* rank) 
 int VELKORA_C_CALL velkora_solve(int n, const double* a, const double* b, double* x) {
     if (!Given(a, n, n) || !Given(b, n, 1) || !Given(x, n, 1)) return VELKORA_INVALID_ARGUMENT;
     return Status([&] {
-        CMatrix m = Owned(n, n), rhs = Owned(n, 1);
-        Fill(m, a);
-        Fill(rhs, b);
+        // Gauss works in place: a working copy of a (one block, as Det's), b
+        // copied beside the views' row tables.
+        Tables tables(2 * TableDoubles(n) + static_cast<Count>(n));
+        double* column = tables.Take<double>(static_cast<std::size_t>(n));
+        if (n > 0) std::memcpy(column, b, sizeof(double) * static_cast<std::size_t>(n));
+        const CMatrix given = View(n, n, a, tables);
+        velkora::WorkingCopy work(given.m_pData, n, n, n);
+        CMatrix m = Over(work.rows(), n, n), rhs = View(n, 1, column, tables);
         // Gauss tells success by returning the array it is given, so an
         // empty system, whose x may be null, gets one.
         double none;

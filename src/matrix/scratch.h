@@ -13,6 +13,7 @@
 
 #include "matrix/allocator.h"
 #include "matrix/failure.h"
+#include "matrix/memory_limit.h"
 
 namespace velkora {
 
@@ -29,12 +30,18 @@ public:
     }
 
     // Counted in 64 bits, so that a count no size_t holds (on a 32-bit
-    // target) is the allocation failure rather than a smaller block.
+    // target) is the allocation failure rather than a smaller block. A block
+    // larger than the process can get is refused before it is requested, as
+    // a matrix's storage is (StorageFits), rather than granted by the heap
+    // and the process ended when it is touched.
     explicit Scratch(unsigned long long doubles) {
         if (doubles > kLocalDoubles) {
             constexpr std::size_t pad = kAlignment > alignof(double) ? kAlignment : 0;
             if (doubles > (static_cast<std::size_t>(-1) - pad) / sizeof(double)) ThrowNoMemory();
             const std::size_t count = static_cast<std::size_t>(doubles);
+            if (count * sizeof(double) > kCheckedAbove && count * sizeof(double) + pad > HeapLimit()) {
+                ThrowNoMemory();
+            }
             block_ = static_cast<unsigned char*>(pad == 0 ? Obtain(count, sizeof(double))
                                                           : Obtain(count * sizeof(double) + pad, 1));
             if (block_ == nullptr) ThrowNoMemory();

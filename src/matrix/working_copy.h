@@ -2,8 +2,8 @@
 // Rang): rows x cols elements, the first `copied` of each row taken bit for
 // bit from the matrix's rows. It is one scratch arena: on the stack while it
 // takes at most kLocalDoubles doubles (row table included), else one block
-// from the allocator, refused before it is requested where a matrix of that
-// size could not be had. Rows above kArenaOrder columns start on a cache
+// from the allocator, refused before it is requested where the process
+// could not get it. Rows above kArenaOrder columns start on a cache
 // line. Whatever it obtained is given back on every way out.
 #ifndef VELKORA_SRC_MATRIX_WORKING_COPY_H
 #define VELKORA_SRC_MATRIX_WORKING_COPY_H
@@ -12,7 +12,6 @@
 #include <cstdint>
 
 #include "matrix/failure.h"
-#include "matrix/memory_limit.h"
 #include "matrix/scratch.h"
 #include "matrix/storage.h"
 
@@ -63,15 +62,12 @@ private:
         return lines % kSetDoubles == 0 ? lines + kLineDoubles : lines;
     }
 
-    // The arena's doubles, counted in 64 bits; the allocation failure, before
-    // anything is requested, where the matrix itself could not be had.
-    // A negative size cannot be had, as a matrix of it cannot.
+    // The arena's doubles, counted in 64 bits (the arena refuses what the
+    // process cannot get before requesting it). A negative size cannot be
+    // had, as a matrix of it cannot.
     static unsigned long long Doubles(int rows, int cols, std::size_t stride) {
         if (rows < 0 || cols < 0) ThrowNoMemory();
         const auto r = static_cast<std::size_t>(rows);
-        if ((rows > kArenaOrder || cols > kArenaOrder) && !StorageFits(r, static_cast<std::size_t>(cols))) {
-            ThrowNoMemory();
-        }
         return Arena::Doubles<double*>(r) + static_cast<unsigned long long>(r) * stride +
                (stride != static_cast<std::size_t>(cols) ? kLineDoubles : 0);
     }
