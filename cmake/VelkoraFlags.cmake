@@ -58,25 +58,54 @@ function(velkora_library_target target)
   velkora_warnings(${target})
 endfunction()
 
-# The instruction set of one kernel form, on that form's file alone: the rest
-# of the library keeps the baseline, and the form runs only where the
-# processor has the instruction set. Off x86 (or with a compiler whose flags
-# are not known here) the file gets no flag and compiles to no form; the
-# plain form serves. Never FMA: no multiply and add may fuse.
-function(velkora_kernel_flags file isa)
-  if(NOT CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64|i[3-6]86|x86|X86)$")
-    return()
+# The kernel forms, as the table src/kernels/forms.def lists them: sets
+# out_var to their files, src/kernels/NAME.cpp in the table's order, and
+# gives each file its form's flags, on that file alone: the rest of the
+# library keeps the baseline, and the form runs only where the processor has
+# the instruction set. A form gets its flags where its line says (any, x86:
+# 32- and 64-bit, x86_64: 64-bit only) with GCC or clang (clang-cl takes
+# each behind /clang:); elsewhere its file gets none and compiles to no
+# form, and a narrower one serves. Never FMA: no multiply and add may fuse.
+function(velkora_kernel_forms out_var)
+  set(table ${PROJECT_SOURCE_DIR}/src/kernels/forms.def)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${table})
+  file(STRINGS ${table} lines REGEX "^VELKORA_FORM\\(")
+  set(x86 OFF)
+  if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64|i[3-6]86|x86|X86)$")
+    set(x86 ON)
   endif()
-  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "^(GNU|Clang|AppleClang)$")
-    return()
+  set(gnu_like OFF)
+  if(CMAKE_CXX_COMPILER_ID MATCHES "^(GNU|Clang|AppleClang)$")
+    set(gnu_like ON)
   endif()
-  if(isa STREQUAL "AVX2")
-    set(flag -mavx2)
-  else()
-    message(FATAL_ERROR "no flag known for the kernel form ${isa}")
-  endif()
-  if(CMAKE_CXX_COMPILER_FRONTEND_VARIANT STREQUAL "MSVC")
-    set(flag /clang:${flag})  # clang-cl passes it on to clang unchanged
-  endif()
-  set_property(SOURCE ${file} APPEND PROPERTY COMPILE_OPTIONS ${flag})
+  set(files)
+  foreach(line IN LISTS lines)
+    if(NOT line MATCHES "^VELKORA_FORM\\(([a-z0-9_]+), *\"([^\"]*)\", *([a-z0-9_]+),")
+      message(FATAL_ERROR "src/kernels/forms.def: cannot read the line\n  ${line}")
+    endif()
+    set(name ${CMAKE_MATCH_1})
+    separate_arguments(flags UNIX_COMMAND "${CMAKE_MATCH_2}")
+    set(where ${CMAKE_MATCH_3})
+    set(file src/kernels/${name}.cpp)
+    list(APPEND files ${file})
+    if(where STREQUAL "any")
+      set(here ON)
+    elseif(where STREQUAL "x86")
+      set(here ${x86})
+    elseif(where STREQUAL "x86_64")
+      set(here OFF)
+      if(x86 AND CMAKE_SIZEOF_VOID_P EQUAL 8)
+        set(here ON)
+      endif()
+    else()
+      message(FATAL_ERROR "src/kernels/forms.def: ${name}: no such place as ${where}")
+    endif()
+    if(flags AND here AND gnu_like)
+      if(CMAKE_CXX_COMPILER_FRONTEND_VARIANT STREQUAL "MSVC")
+        list(TRANSFORM flags PREPEND /clang:)  # clang-cl passes them on to clang unchanged
+      endif()
+      set_property(SOURCE ${file} APPEND PROPERTY COMPILE_OPTIONS ${flags})
+    endif()
+  endforeach()
+  set(${out_var} ${files} PARENT_SCOPE)
 endfunction()

@@ -1,5 +1,5 @@
 // The forms this build compiled, and the choice among them at run time: the
-// widest one that the processor runs.
+// last one in the table (kernels/forms.def) that the processor runs.
 #include "kernels/cpu_features.h"
 #include "kernels/forms.h"
 #include "kernels/kernels.h"
@@ -9,6 +9,14 @@ namespace kernels {
 
 namespace {
 
+// Each form's set, in the table's order.
+const Set* (*const kFormSets[])() = {
+#define VELKORA_FORM(name, flags, where, ecx, ebx, xcr0, chunk, rows, vectors, rowBlock, colBlock) \
+    FormSet<FormId::name>,
+#include "kernels/forms.def"
+#undef VELKORA_FORM
+};
+
 // Null until the first call to Best has chosen. Threads that race on it each
 // choose and store the same form; a guarded local static would do the same,
 // but needs a compiler run-time that the Microsoft-ABI build does not link.
@@ -17,13 +25,14 @@ const Set* g_best = nullptr;
 }  // namespace
 
 Forms Compiled() {
-    Forms forms = {{PlainForm(), nullptr, nullptr}, 1};
-    if (const Set* sse2 = Sse2Form()) forms.form[forms.count++] = sse2;
-    if (const Set* avx2 = Avx2Form()) forms.form[forms.count++] = avx2;
+    Forms forms = {{}, 0};
+    for (int i = 0; i < kFormCount; ++i) {
+        if (const Set* form = kFormSets[i]()) forms.form[forms.count++] = form;
+    }
     return forms;
 }
 
-bool Runs(const Set& form) { return &form != Avx2Form() || CpuHasAvx2(); }
+bool Runs(const Set& form) { return CpuMeets(form.entry->needs); }
 
 const Set& Best() {
     const Set* best = __atomic_load_n(&g_best, __ATOMIC_RELAXED);

@@ -1,6 +1,7 @@
-// AVX2 detection from the processor's own report. It asks CPUID and XGETBV
-// directly instead of a compiler's run-time helper (__builtin_cpu_supports),
-// because the Microsoft-ABI build of the module links no compiler run-time.
+// The processor's own report of its instruction sets. It asks CPUID and
+// XGETBV directly instead of a compiler's run-time helper
+// (__builtin_cpu_supports), because the Microsoft-ABI build of the module
+// links no compiler run-time.
 #include "kernels/cpu_features.h"
 
 #if defined(__i386__) || defined(__x86_64__)
@@ -20,38 +21,56 @@ unsigned long long ReadXcr0() {
     return (static_cast<unsigned long long>(hi) << 32) | lo;
 }
 
-bool Detect() {
+struct Report {
+    unsigned leaf1Ecx, leaf7Ebx;
+    unsigned long long xcr0;
+};
+
+Report Read() {
+    Report report = {0, 0, 0};
     unsigned a = 0, b = 0, c = 0, d = 0;
-    if (__get_cpuid_max(0, nullptr) < 7) return false;
+    const unsigned top = __get_cpuid_max(0, nullptr);
+    if (top < 1) return report;
     __cpuid_count(1, 0, a, b, c, d);
-    const bool osxsave = (c & bit_OSXSAVE) != 0;
-    const bool avx = (c & bit_AVX) != 0;
-    if (!osxsave || !avx) return false;
-    if ((ReadXcr0() & 0x6) != 0x6) return false;  // XMM and YMM state
-    __cpuid_count(7, 0, a, b, c, d);
-    return (b & bit_AVX2) != 0;
+    report.leaf1Ecx = c;
+    if ((c & bit_OSXSAVE) != 0) report.xcr0 = ReadXcr0();
+    if (top >= 7) {
+        __cpuid_count(7, 0, a, b, c, d);
+        report.leaf7Ebx = b;
+    }
+    return report;
 }
 
-// 0 until the first call has looked, then 1 (no AVX2) or 2 (AVX2). Threads
-// that race on the first call each look and store the same answer; a guarded
-// local static would do the same, but needs a compiler run-time that the
-// Microsoft-ABI build does not link.
-int g_avx2 = 0;
+// Set once the first call has read the report. Threads that race on the
+// first call each read it and store the same values; a guarded local static
+// would do the same, but needs a compiler run-time that the Microsoft-ABI
+// build does not link.
+int g_read = 0;
+unsigned g_leaf1Ecx = 0, g_leaf7Ebx = 0, g_xcr0 = 0;
 
 }  // namespace
 
-bool CpuHasAvx2() {
-    int known = __atomic_load_n(&g_avx2, __ATOMIC_RELAXED);
-    if (known == 0) {
-        known = Detect() ? 2 : 1;
-        __atomic_store_n(&g_avx2, known, __ATOMIC_RELAXED);
+bool CpuMeets(const CpuNeeds& needs) {
+    if (needs.leaf1Ecx == 0 && needs.leaf7Ebx == 0 && needs.xcr0 == 0) return true;
+    if (__atomic_load_n(&g_read, __ATOMIC_ACQUIRE) == 0) {
+        const Report report = Read();
+        __atomic_store_n(&g_leaf1Ecx, report.leaf1Ecx, __ATOMIC_RELAXED);
+        __atomic_store_n(&g_leaf7Ebx, report.leaf7Ebx, __ATOMIC_RELAXED);
+        __atomic_store_n(&g_xcr0, static_cast<unsigned>(report.xcr0), __ATOMIC_RELAXED);
+        __atomic_store_n(&g_read, 1, __ATOMIC_RELEASE);
     }
-    return known == 2;
+    const unsigned ecx = __atomic_load_n(&g_leaf1Ecx, __ATOMIC_RELAXED);
+    const unsigned ebx = __atomic_load_n(&g_leaf7Ebx, __ATOMIC_RELAXED);
+    const unsigned xcr0 = __atomic_load_n(&g_xcr0, __ATOMIC_RELAXED);
+    return (ecx & needs.leaf1Ecx) == needs.leaf1Ecx && (ebx & needs.leaf7Ebx) == needs.leaf7Ebx &&
+           (xcr0 & needs.xcr0) == needs.xcr0;
 }
 
 #else
 
-bool CpuHasAvx2() { return false; }
+bool CpuMeets(const CpuNeeds& needs) {
+    return needs.leaf1Ecx == 0 && needs.leaf7Ebx == 0 && needs.xcr0 == 0;
+}
 
 #endif
 

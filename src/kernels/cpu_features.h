@@ -4,10 +4,20 @@
 
 namespace velkora {
 
-// True when the processor has AVX2 and the operating system saves the YMM
-// registers across context switches (XCR0 bits 1 and 2), so that 256-bit
-// code may run. Always false off x86.
-bool CpuHasAvx2();
+// What a form of the kernels needs (its line of kernels/forms.def): bits
+// that CPUID leaf 1 reports in ECX and leaf 7 (sub-leaf 0) in EBX, and the
+// register states the operating system saves across context switches, as
+// XCR0 reports them (read only where leaf 1 reports OSXSAVE). All 0: the
+// form runs wherever it was compiled.
+struct CpuNeeds {
+    unsigned leaf1Ecx;
+    unsigned leaf7Ebx;
+    unsigned xcr0;
+};
+
+// True when the processor and the operating system give everything in
+// needs. Off x86 only a form that needs nothing runs.
+bool CpuMeets(const CpuNeeds& needs);
 
 }  // namespace velkora
 

@@ -1,6 +1,7 @@
 // The library's inner loops, as a family of forms: the same source compiled
-// once per instruction set (plain doubles, SSE2, AVX2), each form in its own
-// translation unit with its own flags. Each lane of a vector does exactly the
+// once per instruction set (plain doubles, SSE2, AVX2, AVX-512; the table of
+// kernels/forms.def), each form in its own translation unit with its own
+// flags. Each lane of a vector does exactly the
 // scalar operation the loop describes (a separate multiply, then a separate
 // add or subtract, never fused), and every element's terms are still taken in
 // ascending order, so all forms give the plain form's bits. Only which
@@ -9,6 +10,8 @@
 #define VELKORA_SRC_KERNELS_KERNELS_H
 
 #include <cstddef>
+
+#include "kernels/form_table.h"
 
 namespace velkora {
 namespace kernels {
@@ -113,7 +116,9 @@ using FitResidualsPreciseFn = void (*)(const FitPoints& points, const double* cH
                                        const double* cLo, double* lanes);
 
 struct Set {
-    const char* name;  // "plain", "sse2" or "avx2"
+    const char* name;  // the form's name in the table: "plain", "sse2", "avx2", "avx512"
+    // The form's line of the table: what it needs to run, its blocking.
+    const FormEntry* entry;
     WorkFn workDoubles;
 
     ProductFn product;
@@ -153,22 +158,23 @@ struct Set {
     HornerCentredFn hornerCentred;
 };
 
-// The forms this build compiled: the plain one, which is always there and is
-// the reference the others give the bits of, then SSE2 and AVX2 where they
-// were compiled (on x86). The choice below reads this table, and the tests
-// run every form in it.
+// The forms this build compiled, in the table's order: the plain one, which
+// is always there and is the reference the others give the bits of, then
+// the vector forms where they were compiled (on x86). The choice below reads
+// this list, and the tests run every form in it.
 struct Forms {
-    const Set* form[3];
+    const Set* form[kFormCount];
     int count;
 };
 Forms Compiled();
 
-// Whether this processor runs the form: AVX2 needs the processor's and the
-// operating system's support, the others run wherever they were compiled.
+// Whether this processor runs the form: whether the processor and the
+// operating system give what its line of the table says it needs (nothing,
+// for the plain and SSE2 forms).
 bool Runs(const Set& form);
 
-// The widest compiled form that this processor runs, chosen at the first
-// call.
+// The last compiled form in the table (the widest) that this processor
+// runs, chosen at the first call.
 const Set& Best();
 
 }  // namespace kernels

@@ -1,7 +1,6 @@
 // The plain form: the kernels' source over single doubles. It runs where no
 // vector form was compiled, and it is the reference every other form is
 // tested against.
-#include "kernels/blocking.h"
 #include "kernels/forms.h"
 #include "kernels/kernels.h"
 
@@ -10,7 +9,7 @@
 namespace velkora {
 namespace kernels {
 namespace plain {
-#define VK_FORM "plain"
+#define VK_FORM plain
 #define VK_V double
 #define VK_W 1
 #define VK_LOAD(p) (*(p))
@@ -28,7 +27,8 @@ static inline void TransposeStore(const double* cols, double* out, int) { *out =
 #include "kernels/kernel_body.inc"
 }  // namespace plain
 
-const Set* PlainForm() { return &plain::kSet; }
+template <>
+const Set* FormSet<FormId::plain>() { return &plain::kSet; }
 
 }  // namespace kernels
 }  // namespace velkora

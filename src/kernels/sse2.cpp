@@ -1,7 +1,6 @@
 // The SSE2 form: two doubles per vector. SSE2 is the baseline of every x86-64
 // processor and of the library's 32-bit builds (-msse2), so this form needs
 // no flag of its own and no check at run time.
-#include "kernels/blocking.h"
 #include "kernels/forms.h"
 #include "kernels/kernels.h"
 
@@ -11,7 +10,7 @@
 namespace velkora {
 namespace kernels {
 namespace sse2 {
-#define VK_FORM "sse2"
+#define VK_FORM sse2
 #define VK_V __m128d
 #define VK_W 2
 #define VK_LOAD(p) _mm_loadu_pd(p)
@@ -33,13 +32,17 @@ static inline void TransposeStore(const __m128d* cols, double* out, int stride) 
 #include "kernels/kernel_body.inc"
 }  // namespace sse2
 
-const Set* Sse2Form() { return &sse2::kSet; }
+template <>
+const Set* FormSet<FormId::sse2>() { return &sse2::kSet; }
 
 }  // namespace kernels
 }  // namespace velkora
 
 #else
 
-const velkora::kernels::Set* velkora::kernels::Sse2Form() { return nullptr; }
+template <>
+const velkora::kernels::Set* velkora::kernels::FormSet<velkora::kernels::FormId::sse2>() {
+    return nullptr;
+}
 
 #endif
