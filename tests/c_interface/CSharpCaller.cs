@@ -2,9 +2,12 @@
 // cases.txt with its status and bits, outputs untouched on a failure, the
 // allocation failure as a status, the messages and the version; the accurate
 // fit in both modes, with and without weights, its summary and covariance,
-// and its polynomial evaluated in the centred variable.
+// and its polynomial evaluated in the centred variable. Velkora.Safe: the raw
+// calls' bits, every wrong argument refused before velkora_c is called, and
+// the statuses as exceptions.
 //   csharp_caller.exe CASES VERSION     "N passed, N failed"
 using System;
+using System.Collections.Generic;
 using System.IO;
 using System.Linq;
 using Velkora;
@@ -168,6 +171,176 @@ static class CSharpCaller
                untouched.All(v => v == -7);
     }
 
+    // Velkora.Safe's fixture: a square matrix and a rectangular pair (2 x 3 by
+    // 3 x 4, so that rows and columns taken the wrong way round show), points
+    // that no low polynomial fits exactly, and weights.
+    static readonly double[,] A = { { 2, -1, 0.5 }, { 1, 3, -2 }, { 0.25, 1, 4 } };
+    static readonly double[] B = { 1, -2, 0.5 };
+    static readonly double[,] M = { { 1.5, -2, 0.25 }, { 3, 0.5, -1 } };
+    static readonly double[,] N = { { 1, 0.5, -3, 2 }, { 0.125, -1, 4, 1.5 }, { -2, 3, 0.75, -0.5 } };
+    static readonly double[] PX = { 0, 0.5, 1.25, 2, 3.5, 4 }, PY = { 1.1, 0.3, -0.7, 2.2, 5.9, 4.4 };
+    static readonly double[] P = { 0.5, -1.25, 2 };
+    static readonly double[] FY = FitX.Select((x, k) => 3 * x * x - 2 * x + 1 + 0.1 * (k % 3)).ToArray();
+    static readonly double[] FW = Enumerable.Range(0, 11).Select(k => 1 + 0.25 * (k % 4)).ToArray();
+
+    static double[] Flat(double[,] a) { return a.Cast<double>().ToArray(); }
+    static bool Same(double[] a, double[] b) { return b != null && a.Select(Hex).SequenceEqual(b.Select(Hex)); }
+
+    // The raw call's output of that size, or null when it is not Status.Ok.
+    static double[] Raw(int size, Func<double[], Status> call)
+    {
+        double[] output = new double[size];
+        return call(output) == Status.Ok ? output : null;
+    }
+
+    // A fit's every output in one array: the coefficients, the centred ones,
+    // the covariance, the summary's members and the fit evaluated at FitX.
+    static double[] Outputs(double[] coefficients, double[] centred, double[] covariance, FitSummary s, double[] values)
+    {
+        return coefficients.Concat(centred).Concat(covariance)
+            .Concat(new[] { s.ResidualSumOfSquares, s.RSquared, s.ConditionNumber, s.ExpectedDigits, s.Centre, s.Scale,
+                            s.DegreesOfFreedom, s.Refinements })
+            .Concat(values).ToArray();
+    }
+
+    static double[] SafeFit(double[] w, int degree, bool precise)
+    {
+        FitResult f = Safe.Fit(FitX, FY, degree, w, precise);
+        FitSummary s = new FitSummary { ResidualSumOfSquares = f.ResidualSumOfSquares, RSquared = f.RSquared,
+                                        ConditionNumber = f.ConditionNumber, ExpectedDigits = f.ExpectedDigits,
+                                        Centre = f.Centre, Scale = f.Scale, DegreesOfFreedom = f.DegreesOfFreedom,
+                                        Refinements = f.Refinements };
+        return Outputs(f.Coefficients, f.CentredCoefficients, Flat(f.Covariance), s, f.Evaluate(FitX));
+    }
+
+    static double[] RawFit(double[] w, int degree, FitMode mode)
+    {
+        int size = degree + 1;
+        double[] coefficients = new double[size], centred = new double[size], covariance = new double[size * size];
+        double[] values = new double[FitX.Length];
+        FitSummary s;
+        if (Native.velkora_fit(FitX.Length, FitX, FY, w, degree, mode, coefficients, centred, covariance, out s) != Status.Ok ||
+            Native.velkora_fit_evaluate(degree, centred, s.Centre, s.Scale, FitX.Length, FitX, values) != Status.Ok)
+            return null;
+        return Outputs(coefficients, centred, covariance, s, values);
+    }
+
+    // Each method of Safe against the Native call on the same inputs, bit for
+    // bit: the double[,] reach C row-major and whole, and come back so.
+    static bool SafeHasTheRawBits()
+    {
+        double[] a = Flat(A), m = Flat(M), n = Flat(N);
+        double[,] product = Safe.Multiply(M, N);
+        var table = new[] {
+            Tuple.Create("Det", new[] { Safe.Det(A) }, Raw(1, o => Native.velkora_det(3, a, out o[0]))),
+            Tuple.Create("Solve", Safe.Solve(A, B), Raw(3, o => Native.velkora_solve(3, a, B, o))),
+            Tuple.Create("Multiply", product.GetLength(0) == 2 && product.GetLength(1) == 4 ? Flat(product) : new double[0],
+                         Raw(8, o => Native.velkora_multiply(2, 3, 4, m, n, o))),
+            Tuple.Create("PolyFit", Safe.PolyFit(PX, PY, 2), Raw(3, o => Native.velkora_polyfit(6, PX, PY, 2, o))),
+            Tuple.Create("PolyVal", new[] { Safe.PolyVal(P, 1.75) }, Raw(1, o => Native.velkora_polyval(2, P, 1.75, out o[0]))),
+            Tuple.Create("PolyVal over an array", Safe.PolyVal(P, PX),
+                         Raw(6, o => Native.velkora_polyval_array(2, P, 6, PX, o))),
+            Tuple.Create("Fit, centred", SafeFit(null, 2, false), RawFit(null, 2, FitMode.Centred)),
+            Tuple.Create("Fit, precise, weighted", SafeFit(FW, 3, true), RawFit(FW, 3, FitMode.Precise)),
+        };
+        return Report(table.Where(t => !Same(t.Item2, t.Item3)).Select(t => t.Item1));
+    }
+
+    static bool Report(IEnumerable<string> failures)
+    {
+        string[] all = failures.ToArray();
+        foreach (string f in all) Console.WriteLine("       wrong: " + f);
+        return all.Length == 0;
+    }
+
+    // True when the call throws ArgumentException naming the argument, an
+    // ArgumentNullException exactly when isNull. A status from velkora_c would
+    // name no argument (the next check), and several of these velkora_c would
+    // take as Status.Ok (a 2 x 3 matrix to Det, a b too long to Solve): so the
+    // argument named shows the call refused before velkora_c.
+    static bool Refused(Action call, string name, bool isNull)
+    {
+        ArgumentException e = Thrown(call) as ArgumentException;
+        return e != null && e.ParamName == name && (e is ArgumentNullException) == isNull;
+    }
+
+    static Exception Thrown(Action call)
+    {
+        try { call(); return null; }
+        catch (Exception e) { return e; }
+    }
+
+    static bool WrongArgumentsRefused()
+    {
+        double[,] wide = new double[2, 3];
+        double[] x3 = { 1, 2, 3 }, y2 = { 1, 2 }, nan = { 1, double.NaN, 3 }, infinite = { 1, double.PositiveInfinity, 3 };
+        double[] many = Enumerable.Range(0, 200).Select(k => (double)k).ToArray();
+        FitResult fit = Safe.Fit(x3, x3, 1);
+        double[][] inputs = { Flat(A), B, Flat(M), Flat(N), PX, PY, P, FitX, FY, FW, x3, y2, many, Flat(wide) };
+        string[] before = inputs.SelectMany(i => i.Select(Hex)).ToArray();
+        var table = new[] {
+            Tuple.Create("Det(null)", "a", true, (Action)(() => Safe.Det(null))),
+            Tuple.Create("Det of a 2 x 3", "a", false, (Action)(() => Safe.Det(wide))),
+            Tuple.Create("Solve(null, b)", "a", true, (Action)(() => Safe.Solve(null, B))),
+            Tuple.Create("Solve(a, null)", "b", true, (Action)(() => Safe.Solve(A, null))),
+            Tuple.Create("Solve of a 2 x 3", "a", false, (Action)(() => Safe.Solve(wide, y2))),
+            Tuple.Create("Solve, b too short", "b", false, (Action)(() => Safe.Solve(A, y2))),
+            Tuple.Create("Solve, b too long", "b", false, (Action)(() => Safe.Solve(A, FW))),
+            Tuple.Create("Multiply(null, b)", "a", true, (Action)(() => Safe.Multiply(null, N))),
+            Tuple.Create("Multiply(a, null)", "b", true, (Action)(() => Safe.Multiply(M, null))),
+            Tuple.Create("Multiply 2 x 3 by 2 x 3", "b", false, (Action)(() => Safe.Multiply(M, M))),
+            Tuple.Create("PolyFit(null, y)", "x", true, (Action)(() => Safe.PolyFit(null, y2, 1))),
+            Tuple.Create("PolyFit(x, null)", "y", true, (Action)(() => Safe.PolyFit(x3, null, 1))),
+            Tuple.Create("PolyFit, 3 x and 2 y", "y", false, (Action)(() => Safe.PolyFit(x3, y2, 1))),
+            Tuple.Create("PolyFit, degree -1", "degree", false, (Action)(() => Safe.PolyFit(x3, x3, -1))),
+            Tuple.Create("PolyFit, degree 3 through 3 points", "x", false, (Action)(() => Safe.PolyFit(x3, x3, 3))),
+            Tuple.Create("PolyVal(null, 1)", "p", true, (Action)(() => Safe.PolyVal(null, 1.0))),
+            Tuple.Create("PolyVal of no coefficient", "p", false, (Action)(() => Safe.PolyVal(new double[0], 1.0))),
+            Tuple.Create("PolyVal(p, null)", "x", true, (Action)(() => Safe.PolyVal(P, null))),
+            Tuple.Create("PolyVal of no coefficient over an array", "p", false, (Action)(() => Safe.PolyVal(new double[0], x3))),
+            Tuple.Create("Fit(null, y)", "x", true, (Action)(() => Safe.Fit(null, y2, 1))),
+            Tuple.Create("Fit(x, null)", "y", true, (Action)(() => Safe.Fit(x3, null, 1))),
+            Tuple.Create("Fit, 3 x and 2 y", "y", false, (Action)(() => Safe.Fit(x3, y2, 1))),
+            Tuple.Create("Fit, 2 weights for 3 points", "w", false, (Action)(() => Safe.Fit(x3, x3, 1, y2))),
+            Tuple.Create("Fit, degree 101 through 200 points", "degree", false, (Action)(() => Safe.Fit(many, many, 101))),
+            Tuple.Create("Fit, degree -1", "degree", false, (Action)(() => Safe.Fit(x3, x3, -1))),
+            Tuple.Create("Fit, degree 3 through 3 points", "x", false, (Action)(() => Safe.Fit(x3, x3, 3))),
+            Tuple.Create("Fit, a NaN abscissa", "x", false, (Action)(() => Safe.Fit(nan, x3, 1))),
+            Tuple.Create("Fit, a NaN ordinate", "y", false, (Action)(() => Safe.Fit(x3, nan, 1))),
+            Tuple.Create("Fit, an infinite weight", "w", false, (Action)(() => Safe.Fit(x3, x3, 1, infinite))),
+            Tuple.Create("FitResult.Evaluate(null)", "x", true, (Action)(() => fit.Evaluate(null))),
+        };
+        var failures = table.Where(t => !Refused(t.Item4, t.Item2, t.Item3)).Select(t => t.Item1).ToList();
+        if (!inputs.SelectMany(i => i.Select(Hex)).SequenceEqual(before)) failures.Add("an input changed");
+        return Report(failures);
+    }
+
+    // A singular system or fit: InvalidOperationException with velkora_c's text.
+    static bool SingularThrows()
+    {
+        double[] same = { 5, 5, 5 }, line = { 1, 2, 3 }, alone = { 0, 1, 0 };
+        var table = new[] {
+            Tuple.Create("Solve", (Action)(() => Safe.Solve(new double[,] { { 1, 2 }, { 2, 4 } }, new double[] { 1, 1 }))),
+            Tuple.Create("PolyFit through one abscissa", (Action)(() => Safe.PolyFit(same, line, 1))),
+            Tuple.Create("Fit through one abscissa", (Action)(() => Safe.Fit(same, line, 1))),
+            Tuple.Create("Fit with one point of non-zero weight", (Action)(() => Safe.Fit(line, line, 1, alone, true))),
+        };
+        return Report(table.Where(t => {
+            Exception e = Thrown(t.Item2);
+            return !(e is InvalidOperationException) || e.Message != Native.Message(Status.Singular);
+        }).Select(t => t.Item1));
+    }
+
+    // The statuses no check of Safe anticipates (the allocation failure needs
+    // matrices larger than .NET allocates): their exceptions.
+    static bool StatusesThrow()
+    {
+        Exception memory = Thrown(() => Safe.Check(Status.NoMemory));
+        ArgumentException invalid = Thrown(() => Safe.Check(Status.InvalidArgument)) as ArgumentException;
+        return memory is OutOfMemoryException && memory.Message == "There is no memory !!!" &&
+               invalid != null && invalid.ParamName == null && Thrown(() => Safe.Check(Status.Ok)) == null;
+    }
+
     static int Main(string[] args)
     {
         string[] lines = File.ReadAllLines(args[0]).Where(l => l.Length > 0 && l[0] != '#').ToArray();
@@ -191,6 +364,13 @@ static class CSharpCaller
                          HalfWeightsWithoutSummary()),
             Tuple.Create("velkora_fit: one abscissa for a line is Status.Singular, a NaN ordinate Status.InvalidArgument; " +
                          "velkora_fit_evaluate: a scale of 0 Status.InvalidArgument; nothing written", FitRefusals()),
+            Tuple.Create("Safe's methods have the bits of the raw calls, double[,] passed row-major as it is",
+                         SafeHasTheRawBits()),
+            Tuple.Create("Safe refuses every wrong length, shape, degree, null and non-finite value before the call, " +
+                         "naming the argument; the inputs untouched", WrongArgumentsRefused()),
+            Tuple.Create("Safe: a singular system or fit is InvalidOperationException", SingularThrows()),
+            Tuple.Create("Safe: Status.NoMemory is OutOfMemoryException, Status.InvalidArgument an ArgumentException " +
+                         "naming no argument", StatusesThrow()),
         };
         foreach (var c in checks) Console.WriteLine((c.Item2 ? "ok     " : "FAILED ") + c.Item1);
         int failed = checks.Count(c => !c.Item2);
