@@ -307,9 +307,13 @@ static void check_solve_many(void) {
             const int n = orders[o], k = counts[c];
             for (i = 0; i < n * n; ++i) system_[i] = next_value(&state);
             for (i = 0; i < n * k; ++i) sides[i] = next_value(&state);
-            if (k == 3) { /* non-finite right-hand sides keep their bits too */
+            if (k == 3) {
+                /* An infinity in one column, a NaN in another, keep their
+                   bits too (one kind of NaN a column: where two different
+                   NaNs meet, which one an addition returns is the
+                   compiler's choice of operand order). */
                 sides[0] = 1.0 / 0.0;
-                sides[k * (n - 1)] = -(0.0 / 0.0);
+                sides[k * (n - 1) + 1] = -(0.0 / 0.0);
             }
             status = v.solve_many(n, system_, k, sides, many);
             same = same && status == VELKORA_OK && solve_columns(n, k) == VELKORA_OK &&
