@@ -133,11 +133,10 @@ def solve(a, b):
         x = np.empty(n)
         _checked(_c.velkora_solve(n, a.ctypes.data, b.ctypes.data, x.ctypes.data), "solve")
         return x
+    # Every column in one call, one elimination of a: each column the bits
+    # of velkora_solve on that column alone.
     x = np.empty(b.shape)
-    for j in range(b.shape[1]):
-        column, solution = np.ascontiguousarray(b[:, j]), np.empty(n)
-        _checked(_c.velkora_solve(n, a.ctypes.data, column.ctypes.data, solution.ctypes.data), "solve")
-        x[:, j] = solution
+    _checked(_c.velkora_solve_many(n, a.ctypes.data, b.shape[1], b.ctypes.data, x.ctypes.data), "solve")
     return x
 
 
@@ -444,10 +443,8 @@ def round_half_toward_zero(x):
     saturate to the int limits, NaN gives 0. An int for a scalar, an int32
     array of x's shape otherwise."""
     values = _doubles(x, "round_half_toward_zero: x")
-    result = ctypes.c_int()
     rounded = np.empty(values.shape, dtype=np.int32)
-    flat = rounded.reshape(-1)
-    for k, value in enumerate(values.reshape(-1)):
-        _checked(_c.velkora_round(float(value), ctypes.byref(result)), "round_half_toward_zero")
-        flat[k] = result.value
+    if values.size > _INT_MAX:
+        raise ValueError(f"round_half_toward_zero: at most {_INT_MAX} values, got {values.size}")
+    _checked(_c.velkora_round_array(values.size, values.ctypes.data, rounded.ctypes.data), "round_half_toward_zero")
     return rounded if np.ndim(x) != 0 else int(rounded.reshape(()))

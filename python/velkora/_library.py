@@ -52,6 +52,7 @@ SIGNATURES = {
     "velkora_det": [_i, _p, _pd],
     "velkora_rank": [_i, _i, _p, _pi],
     "velkora_solve": [_i, _p, _p, _p],
+    "velkora_solve_many": [_i, _p, _i, _p, _p],
     "velkora_add": [_i, _i, _p, _p, _p],
     "velkora_subtract": [_i, _i, _p, _p, _p],
     "velkora_scale": [_i, _i, _p, _d, _p],
@@ -62,6 +63,7 @@ SIGNATURES = {
     "velkora_polyval": [_i, _p, _d, _pd],
     "velkora_polyval_array": [_i, _p, _i, _p, _p],
     "velkora_round": [_d, _pi],
+    "velkora_round_array": [_i, _p, _p],
     "velkora_fit": [_i, _p, _p, _p, _i, _i, _p, _p, _p, ctypes.POINTER(FitSummary)],
     "velkora_fit_evaluate": [_i, _p, _d, _d, _i, _p, _p],
 }

@@ -20,6 +20,9 @@
 #include <cstring>
 
 #include "Velkora.h"
+#include "elimination/elimination.h"
+#include "elimination/gauss.h"
+#include "matrix/fp_guard.h"
 #include "matrix/product.h"
 #include "matrix/scratch.h"
 #include "matrix/working_copy.h"
@@ -188,6 +191,32 @@ int VELKORA_C_CALL velkora_solve(int n, const double* a, const double* b, double
     });
 }
 
+int VELKORA_C_CALL velkora_solve_many(int n, const double* a, int k, const double* b, double* x) {
+    if (!Given(a, n, n) || !Given(b, n, k) || !Given(x, n, k)) return VELKORA_INVALID_ARGUMENT;
+    if (Empty(n, k)) return VELKORA_OK;  // no right-hand side, nothing to write
+    return Status([&] {
+        // One working copy of a, as velkora_solve's; b copied by columns
+        // (each column's entries side by side, as the elimination steps
+        // them) beside the views' row tables.
+        const Count entries = static_cast<Count>(n) * static_cast<Count>(k);
+        Tables tables(TableDoubles(n) + Tables::Doubles<double*>(static_cast<std::size_t>(k)) + entries);
+        double** columns = tables.Take<double*>(static_cast<std::size_t>(k));
+        double* copy = tables.Take<double>(static_cast<std::size_t>(entries));
+        const CMatrix given = View(n, n, a, tables);
+        velkora::WorkingCopy work(given.m_pData, n, n, n);
+        const std::size_t rows = static_cast<std::size_t>(n), width = static_cast<std::size_t>(k);
+        for (std::size_t j = 0; j < width; ++j) {
+            double* column = copy + j * rows;
+            columns[j] = column;
+            for (std::size_t r = 0; r < rows; ++r) column[r] = b[r * width + j];
+        }
+        const velkora::RightHandColumns rhs{columns, k};
+        double* solution = velkora::InStandardState(
+            [&] { return velkora::SolveManyInPlace(work.rows(), n, rhs, x); });
+        return solution != nullptr ? VELKORA_OK : VELKORA_SINGULAR;  // x untouched when singular
+    });
+}
+
 int VELKORA_C_CALL velkora_add(int rows, int cols, const double* a, const double* b, double* c) {
     if (!Given(a, rows, cols) || !Given(b, rows, cols) || !Given(c, rows, cols)) return VELKORA_INVALID_ARGUMENT;
     if (Empty(rows, cols)) return VELKORA_OK;
@@ -322,6 +351,13 @@ int VELKORA_C_CALL velkora_fit_evaluate(int degree, const double* centred_coeffi
 int VELKORA_C_CALL velkora_round(double x, int* result) {
     if (result == nullptr) return VELKORA_INVALID_ARGUMENT;
     *result = Round(x);
+    return VELKORA_OK;
+}
+
+int VELKORA_C_CALL velkora_round_array(int n, const double* x, int* result) {
+    if (!Given(x, n, 1) || !Given(result, n, 1)) return VELKORA_INVALID_ARGUMENT;
+    const std::size_t count = static_cast<std::size_t>(n);
+    for (std::size_t k = 0; k < count; ++k) result[k] = Round(x[k]);
     return VELKORA_OK;
 }
 

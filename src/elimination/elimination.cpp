@@ -52,8 +52,9 @@ using Arena = Scratch<1>;
 
 class Elimination {
 public:
-    Elimination(double** t, int n, double* const* b, UnknownSlot* slots, Leaves leaves)
-        : t_(t), n_(n), b_(b), slots_(slots), leaves_(leaves),
+    Elimination(double** t, int n, double* const* b, UnknownSlot* slots, Leaves leaves,
+                const RightHandColumns* many)
+        : t_(t), n_(n), b_(b), slots_(slots), many_(many), leaves_(leaves),
           panel_(n - 1 < kPanelSteps ? n - 1 : kPanelSteps),
           kernels_(kernels::Best()),
           // The widest update of the trailing rows, whose packing area
@@ -62,7 +63,8 @@ public:
           arena_(Arena::Doubles<double>(static_cast<std::size_t>(n) * panel_) +
                  Arena::Doubles<double>(n) + Arena::Doubles<double>(panel_ + 1) +
                  4 * Arena::Doubles<double*>(n) + Arena::Doubles<double*>(panel_) +
-                 Arena::Doubles<int>(n) + MoveRecord::Doubles<Arena>(n, panel_) + packing_),
+                 Arena::Doubles<int>(n) + MoveRecord::Doubles<Arena>(n, panel_) + packing_ +
+                 Arena::Doubles<double>(many != nullptr ? n : 0)),
           factorRows_(arena_.Take<double>(static_cast<std::size_t>(n) * panel_)),
           buffer_(arena_.Take<double>(n)),
           saved_(arena_.Take<double>(panel_ + 1)),
@@ -73,7 +75,8 @@ public:
           pivots_(arena_.Take<double*>(panel_)),
           applied_(arena_.Take<int>(n)),
           moves_(arena_, n, panel_),
-          packed_(arena_.Take<double>(packing_)) {
+          packed_(arena_.Take<double>(packing_)),
+          stepFactors_(arena_.Take<double>(many != nullptr ? n : 0)) {
         for (int r = 0; r < n; ++r) {
             rows_[r] = t[r];
             factors_[r] = factorRows_ + static_cast<std::size_t>(r) * panel_;
@@ -124,6 +127,7 @@ private:
             RotateIntoPlace(factors_, s, pivotRow);
             RotateIntoPlace(applied_, s, pivotRow);
             if (b_ != nullptr) RotateEntriesIntoPlace(b_, s, pivotRow);
+            if (many_ != nullptr) RotateColumnEntries(*many_, s, pivotRow);
         }
         moves_.RotateRows(s, pivotRow);
         pivots_[s - s0_] = rows_[s];
@@ -140,7 +144,9 @@ private:
             factors_[r][k] = factor;
             row[p] = row[p] - factor * pivot;
             if (b_ != nullptr) b_[r][0] = b_[r][0] - factor * b_[s][0];
+            if (many_ != nullptr) stepFactors_[r] = factor;
         }
+        if (many_ != nullptr) SubtractFromColumns(*many_, s, n_, stepFactors_);
         return result;
     }
 
@@ -255,6 +261,7 @@ private:
     const int n_;
     double* const* const b_;
     UnknownSlot* const slots_;
+    const RightHandColumns* const many_;  // the right-hand sides by columns, or null
     const Leaves leaves_;
     const int panel_;  // steps per panel, at most n - 1
     const kernels::Set& kernels_;
@@ -272,6 +279,7 @@ private:
     int* const applied_;                 // position -> steps its row took across its width
     MoveRecord moves_;
     double* const packed_;               // the trailing update's packing area
+    double* const stepFactors_;          // a step's factors by position, for many_
     int s0_ = 0;                         // the panel's first step
     int end_ = 0;                        // the step after its last
 };
@@ -279,8 +287,8 @@ private:
 }  // namespace
 
 bool EliminateInPanels(double** t, int n, double* const* b, UnknownSlot* slots, int& odd,
-                       Leaves leaves) {
-    Elimination elimination(t, n, b, slots, leaves);
+                       Leaves leaves, const RightHandColumns* many) {
+    Elimination elimination(t, n, b, slots, leaves, many);
     return elimination.Run(odd);
 }
 

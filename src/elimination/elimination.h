@@ -10,6 +10,23 @@ namespace velkora {
 
 struct UnknownSlot;
 
+// Several right-hand sides, by columns: entry r of column j at columns[j][r],
+// j < count. A step's factors lie side by side (one per row below the
+// pivot), so each column takes the step in one pass over its rows.
+struct RightHandColumns {
+    double* const* columns;
+    int count;
+};
+
+// Step s on every column: entry r loses factors[r] times entry s, for
+// r = s+1 .. n-1, each product factors[r] * entry s and each difference
+// rounded, as a single right-hand side's entry takes it.
+void SubtractFromColumns(const RightHandColumns& rhs, int s, int n, const double* factors);
+
+// Entries s .. last of every column rotated as the rows move: entry last
+// goes to s, the others one down.
+void RotateColumnEntries(const RightHandColumns& rhs, int s, int last);
+
 // Orders up to these are eliminated step by step, where the panels'
 // bookkeeping costs more than their register tiles save. A system's rows
 // move by value at every step, which costs the stepwise form more when the
@@ -45,6 +62,11 @@ constexpr int kPanelSteps = 32;
 // obtained.
 bool EliminateSystem(double** t, int n, double* const* b, UnknownSlot* slots, int& odd);
 
+// The same elimination with the right-hand sides rhs in place of b: every
+// column takes exactly the operations, in the same order, that b's column 0
+// takes (the choices depend on t alone).
+bool EliminateSystem(double** t, int n, const RightHandColumns& rhs, UnknownSlot* slots, int& odd);
+
 // The same elimination on a working copy whose diagonal alone is read
 // afterwards (and nothing after a failure): its row pointers may be left in
 // another order, and the elements off the diagonal as they fall.
@@ -54,11 +76,12 @@ bool EliminateWorkingCopy(double** t, int n, int& odd);
 // or the diagonal of a working copy.
 enum class Leaves { kSystem, kDiagonal };
 
-// The two forms behind the entry points, for orders of 2 and more.
+// The two forms behind the entry points, for orders of 2 and more; many
+// (null, or with b null) the right-hand sides by columns.
 bool EliminateStepwise(double** t, int n, double* const* b, UnknownSlot* slots, int& odd,
-                       Leaves leaves);
+                       Leaves leaves, const RightHandColumns* many = nullptr);
 bool EliminateInPanels(double** t, int n, double* const* b, UnknownSlot* slots, int& odd,
-                       Leaves leaves);
+                       Leaves leaves, const RightHandColumns* many = nullptr);
 
 // One whole pivot step s of the stepwise form on the n x n table t, its
 // moves made at once: the row search; the columns' move, the slots rotated
@@ -70,10 +93,10 @@ bool EliminateInPanels(double** t, int n, double* const* b, UnknownSlot* slots, 
 // rotated; with one (the elimination), whose entry c is where column c
 // stands and which places columns 0 .. s-1 at their own places, the row
 // search reads through it, and the pivot's column is exchanged with the one
-// at s and at follows. b and slots may be null. Returns PivotResult; the
-// moves stand either way.
+// at s and at follows. b and slots may be null; many, the right-hand sides
+// by columns, moves as b. Returns PivotResult; the moves stand either way.
 int PivotStep(double** t, int n, int s, double* const* b, UnknownSlot* slots, Leaves leaves,
-              int* at);
+              int* at, const RightHandColumns* many = nullptr);
 
 }  // namespace velkora
 

@@ -7,18 +7,23 @@ namespace velkora {
 
 namespace {
 
-bool Eliminate(double** t, int n, double* const* b, UnknownSlot* slots, int& odd, Leaves leaves) {
+bool Eliminate(double** t, int n, double* const* b, UnknownSlot* slots, int& odd, Leaves leaves,
+               const RightHandColumns* many = nullptr) {
     odd = 0;
     if (n < 2) return true;  // no step
     const int stepwise = leaves == Leaves::kSystem ? kStepwiseSystemOrder : kStepwiseCopyOrder;
-    if (n <= stepwise) return EliminateStepwise(t, n, b, slots, odd, leaves);
-    return EliminateInPanels(t, n, b, slots, odd, leaves);
+    if (n <= stepwise) return EliminateStepwise(t, n, b, slots, odd, leaves, many);
+    return EliminateInPanels(t, n, b, slots, odd, leaves, many);
 }
 
 }  // namespace
 
 bool EliminateSystem(double** t, int n, double* const* b, UnknownSlot* slots, int& odd) {
     return Eliminate(t, n, b, slots, odd, Leaves::kSystem);
+}
+
+bool EliminateSystem(double** t, int n, const RightHandColumns& rhs, UnknownSlot* slots, int& odd) {
+    return Eliminate(t, n, nullptr, slots, odd, Leaves::kSystem, &rhs);
 }
 
 bool EliminateWorkingCopy(double** t, int n, int& odd) {

@@ -19,6 +19,7 @@
 #include "elimination/gauss.h"
 #include "elimination/pivot.h"
 #include "elimination/unknown_slot.h"
+#include "kernels/kernels.h"
 
 using velkora::UnknownSlot;
 
@@ -26,6 +27,10 @@ namespace {
 
 // The slots a system's arena holds on the stack: those of the orders the
 // elimination takes step by step.
+// Rows of the back substitution of several right-hand sides taken one
+// after the other before the rows above take them in one update.
+constexpr int kBackBlock = 16;
+
 using SlotArena =
     velkora::Scratch<velkora::Scratch<1>::Doubles<UnknownSlot>(velkora::kStepwiseSystemOrder)>;
 
@@ -62,6 +67,94 @@ double* SolveInPlace(double** a, int n, double* const* b, double* solution) {
     // Every unknown stands in exactly one slot.
     for (int p = 0; p < n; ++p) {
         solution[slots[p].index] = slots[p].value;
+    }
+    return solution;
+}
+
+double* SolveManyInPlace(double** a, int n, const RightHandColumns& rhs, double* solution) {
+    if (n < 0 || rhs.count < 0) ThrowNoMemory();
+    const std::size_t count = static_cast<std::size_t>(n);
+    const std::size_t width = static_cast<std::size_t>(rhs.count);
+    SlotArena slotArena(SlotArena::Doubles<UnknownSlot>(count));
+    UnknownSlot* slots = slotArena.Take<UnknownSlot>(count);
+    for (int p = 0; p < n; ++p) {
+        slots[p].index = p;
+        slots[p].value = 0.0;
+    }
+    int odd;
+    if (!EliminateSystem(a, n, rhs, slots, odd)) {
+        return nullptr;
+    }
+    if (n > 0 && !Usable(a[n - 1][n - 1])) {
+        return nullptr;
+    }
+
+    // The back substitution's arrays, once the elimination has given its
+    // own back: the values by position and each row's sums (n x width
+    // each); each row's coefficients of a block's columns, negated, from
+    // the block's last column down (n x block); the sums' rows, the value
+    // rows from the last up, the coefficient rows of a block's update; the
+    // packing area of the blocks' updates.
+    const kernels::Set& kernels = kernels::Best();
+    const int block = n < kBackBlock ? n : kBackBlock;
+    const std::size_t packing = kernels.workDoubles(n, block, rhs.count);
+    using Arena = Scratch<512>;
+    const unsigned long long cells = static_cast<unsigned long long>(count) * width;
+    Arena arena(2 * cells + static_cast<unsigned long long>(count) * block +
+                3 * Arena::Doubles<double*>(count) + packing);
+    double* values = arena.Take<double>(cells);
+    double* sums = arena.Take<double>(cells);
+    double* negated = arena.Take<double>(count * static_cast<std::size_t>(block));
+    double** sumRows = arena.Take<double*>(count);
+    const double** later = arena.Take<const double*>(count);
+    const double** factorRows = arena.Take<const double*>(count);
+    double* packed = arena.Take<double>(packing);
+
+    // Back substitution, every column at once. Row i's sums start at 0.0
+    // and continue with value(c) * a(i, c) for c = n-1 down to i+1, as
+    // SolveInPlace sums them; the kernels give sum - f * value(c) with
+    // f = -a(i, c), the same bits: the negation is exact, rounding is
+    // symmetric, and a(i, c) is finite once every pivot is usable (a NaN or
+    // an infinity beyond the diagonal leaves a later pivot NaN). Rows are
+    // taken in blocks from the last up: within a block one row after the
+    // other, then the rows above take the block's columns in one product-
+    // shaped update, each element its terms in the same order.
+    const std::size_t stride = static_cast<std::size_t>(block);
+    for (int i = 0; i < n; ++i) {
+        sumRows[i] = sums + static_cast<std::size_t>(i) * width;
+        for (std::size_t j = 0; j < width; ++j) sumRows[i][j] = 0.0;
+        later[i] = values + static_cast<std::size_t>(n - 1 - i) * width;
+    }
+    for (int high = n; high > 0; high -= block) {
+        const int low = high > block ? high - block : 0;
+        const int done = n - high;  // the columns already in every sum
+        for (int i = 0; i < high; ++i) {
+            const double* row = a[i];
+            double* f = negated + static_cast<std::size_t>(i) * stride;
+            const int last = i >= low ? high - 1 - i : high - low;
+            for (int q = 0; q < last; ++q) f[q] = -row[high - 1 - q];
+        }
+        for (int i = high - 1; i >= low; --i) {
+            const int inBlock = high - 1 - i;
+            if (inBlock > 0 && width > 0) {
+                kernels.subtractStepsFromRow(sumRows[i], negated + static_cast<std::size_t>(i) * stride,
+                                             later + done, inBlock, 0, rhs.count);
+            }
+            double* value = values + static_cast<std::size_t>(i) * width;
+            for (std::size_t j = 0; j < width; ++j) value[j] = (rhs.columns[j][i] - sumRows[i][j]) / a[i][i];
+        }
+        if (low == 0 || width == 0) continue;
+        // The rows above take columns high-1 .. low.
+        const int inner = high - low;
+        for (int i = 0; i < low; ++i) factorRows[i] = negated + static_cast<std::size_t>(i) * stride;
+        const bool packs = kernels.workDoubles(low, inner, rhs.count) != 0;
+        kernels.subtractSteps(factorRows, later + done, sumRows, low, inner, 0, rhs.count,
+                              packs ? packed : nullptr);
+    }
+    for (int p = 0; p < n; ++p) {
+        double* to = solution + static_cast<std::size_t>(slots[p].index) * width;
+        const double* from = values + static_cast<std::size_t>(p) * width;
+        for (std::size_t j = 0; j < width; ++j) to[j] = from[j];
     }
     return solution;
 }

@@ -28,9 +28,24 @@ constexpr int kVectorStepWidth = 6;
 // residue row[s] - f pivot when the system is kept, row[l] - f pivotRow[l]
 // beyond, and b's entry.
 void EliminateBelow(double** t, int n, int s, double* const* b, Leaves leaves,
-                    kernels::StepFn& vectorStep) {
+                    kernels::StepFn& vectorStep, const RightHandColumns* many) {
     const bool residues = leaves == Leaves::kSystem;
     const double* pivotRow = t[s];
+    if (many != nullptr) {
+        // The step without its residues leaves every row's element s as it
+        // was: the same division gives the factor again, for the columns.
+        EliminateBelow(t, n, s, b, Leaves::kDiagonal, vectorStep, nullptr);
+        const double pivot = pivotRow[s];
+        double factors[kStepwiseOrder];
+        for (int r = s + 1; r < n; ++r) {
+            double* row = t[r];
+            const double factor = row[s] / pivot;
+            if (residues) row[s] = row[s] - factor * pivot;
+            factors[r] = factor;
+        }
+        SubtractFromColumns(*many, s, n, factors);
+        return;
+    }
     if (n - s - 1 > kVectorStepWidth) {
         if (vectorStep == nullptr) vectorStep = kernels::Best().step;
         vectorStep(t + s + 1, n - s - 1, pivotRow, s, n, b != nullptr ? b + s + 1 : nullptr,
@@ -72,8 +87,24 @@ void PutColumnsInOrder(double* const* t, int n, const int* at, int from, double*
 
 }  // namespace
 
+void SubtractFromColumns(const RightHandColumns& rhs, int s, int n, const double* factors) {
+    if (s + 1 >= n) return;
+    const kernels::SubtractFn subtract = kernels::Best().subtract;
+    for (int j = 0; j < rhs.count; ++j) {
+        // entry[r] - entry[s] * factors[r]: the product of two doubles, the
+        // same bits in either order (a factor is never a NaN where the
+        // elimination succeeds: the row would have no usable pivot left).
+        double* column = rhs.columns[j];
+        subtract(column, factors, column[s], s + 1, n);
+    }
+}
+
+void RotateColumnEntries(const RightHandColumns& rhs, int s, int last) {
+    for (int j = 0; j < rhs.count; ++j) RotateIntoPlace(rhs.columns[j], s, last);
+}
+
 int PivotStep(double** t, int n, int s, double* const* b, UnknownSlot* slots, Leaves leaves,
-              int* at) {
+              int* at, const RightHandColumns* many) {
     double largest;
     const int pivotColumn = RowSearchInPlace(t[s], at, s, n, largest);
     // A working copy's rows above s are never read again.
@@ -105,18 +136,19 @@ int PivotStep(double** t, int n, int s, double* const* b, UnknownSlot* slots, Le
             RotateIntoPlace(t, s, pivotRow);
         }
         if (b != nullptr) RotateEntriesIntoPlace(b, s, pivotRow);
+        if (many != nullptr) RotateColumnEntries(*many, s, pivotRow);
     }
     return PivotResult(t[s][s], pivotColumn, pivotRow);
 }
 
 bool EliminateStepwise(double** t, int n, double* const* b, UnknownSlot* slots, int& odd,
-                       Leaves leaves) {
+                       Leaves leaves, const RightHandColumns* many) {
     odd = 0;
     int at[kStepwiseOrder];
     for (int c = 0; c < n; ++c) at[c] = c;
     kernels::StepFn vectorStep = nullptr;  // chosen once a step is wide enough
     for (int s = 0; s + 1 < n; ++s) {
-        const int result = PivotStep(t, n, s, b, slots, leaves, at);
+        const int result = PivotStep(t, n, s, b, slots, leaves, at, many);
         if (result < 0) {
             // The caller of a system reads it as the rotations leave it.
             if (leaves == Leaves::kSystem) {
@@ -126,7 +158,7 @@ bool EliminateStepwise(double** t, int n, double* const* b, UnknownSlot* slots, 
             return false;
         }
         odd ^= result & 1;
-        EliminateBelow(t, n, s, b, leaves, vectorStep);
+        EliminateBelow(t, n, s, b, leaves, vectorStep, many);
     }
     return true;
 }

@@ -72,6 +72,8 @@ struct functions {
     int(VELKORA_C_CALL* fit)(int, const double*, const double*, const double*, int, int, double*,
                              double*, double*, velkora_fit_summary*);
     int(VELKORA_C_CALL* fit_evaluate)(int, const double*, double, double, int, const double*, double*);
+    int(VELKORA_C_CALL* solve_many)(int, const double*, int, const double*, double*);
+    int(VELKORA_C_CALL* round_array)(int, const double*, int*);
 };
 static struct functions v;
 
@@ -93,6 +95,8 @@ static void link_functions(void) {
     v.round = velkora_round;
     v.fit = velkora_fit;
     v.fit_evaluate = velkora_fit_evaluate;
+    v.solve_many = velkora_solve_many;
+    v.round_array = velkora_round_array;
 }
 
 /* Finds every function by its plain name; 0 when the module or a name is missing. */
@@ -102,7 +106,7 @@ static int load_functions(const char* path) {
         "velkora_solve",   "velkora_add",      "velkora_subtract", "velkora_scale",
         "velkora_multiply", "velkora_transpose", "velkora_equal",  "velkora_polyfit",
         "velkora_polyval", "velkora_polyval_array", "velkora_round", "velkora_fit",
-        "velkora_fit_evaluate"};
+        "velkora_fit_evaluate", "velkora_solve_many", "velkora_round_array"};
     /* The members of struct functions are function pointers of one size, in
        the order of names. */
     char* slot = (char*)&v;
@@ -270,6 +274,98 @@ static int run_cases(const char* path, int* total, int report) {
    space), 8 TiB on 64 (more than memory). Its byte count fits in size_t. */
 static int too_large(void) { return sizeof(void*) == 4 ? 20000 : 1 << 20; }
 
+/* ---- The whole-array functions against their one-value forms ---- */
+enum { ORDER = 120, SIDES = 10 };
+static double system_[ORDER * ORDER], sides[ORDER * SIDES], many[ORDER * SIDES], one[ORDER * SIDES];
+static double column[ORDER], single[ORDER];
+
+/* A reproducible value in [-1, 1). */
+static double next_value(unsigned* state) {
+    *state = *state * 1103515245u + 12345u;
+    return (double)(*state >> 8) / (double)(1u << 23) - 1.0;
+}
+
+/* Column by column through velkora_solve, into one; its status. */
+static int solve_columns(int n, int k) {
+    int i, j, status = VELKORA_OK;
+    for (j = 0; j < k && status == VELKORA_OK; ++j) {
+        for (i = 0; i < n; ++i) column[i] = sides[i * k + j];
+        status = v.solve(n, system_, column, single);
+        for (i = 0; i < n; ++i) one[i * k + j] = single[i];
+    }
+    return status;
+}
+
+static void check_solve_many(void) {
+    /* Orders of the scalar steps, of the vector steps, and of the panels
+       (above 80); one right-hand side, a few, more than a vector holds. */
+    static const int orders[] = {1, 5, 40, 120}, counts[] = {1, 3, 10};
+    unsigned state = 7;
+    int same = 1, o, c, i, status;
+    for (o = 0; o < 4; ++o) {
+        for (c = 0; c < 3; ++c) {
+            const int n = orders[o], k = counts[c];
+            for (i = 0; i < n * n; ++i) system_[i] = next_value(&state);
+            for (i = 0; i < n * k; ++i) sides[i] = next_value(&state);
+            if (k == 3) {
+                /* An infinity in one column, a NaN in another, keep their
+                   bits too (one kind of NaN a column: where two different
+                   NaNs meet, which one an addition returns is the
+                   compiler's choice of operand order). */
+                sides[0] = 1.0 / 0.0;
+                sides[k * (n - 1) + 1] = -(0.0 / 0.0);
+            }
+            status = v.solve_many(n, system_, k, sides, many);
+            same = same && status == VELKORA_OK && solve_columns(n, k) == VELKORA_OK &&
+                   memcmp(many, one, sizeof(double) * (size_t)(n * k)) == 0;
+            /* x = b: the same bits */
+            memcpy(one, sides, sizeof(double) * (size_t)(n * k));
+            same = same && v.solve_many(n, system_, k, one, one) == VELKORA_OK &&
+                   memcmp(many, one, sizeof(double) * (size_t)(n * k)) == 0;
+        }
+    }
+    check(same, "solve_many: every column the bits of velkora_solve on it alone, into b itself too");
+    {
+        double singular[9] = {1, 2, 3, 2, 4, 6, 1, 0, 1}, b[6] = {1, 2, 3, 4, 5, 6};
+        double x[6] = {-7, -7, -7, -7, -7, -7}, a[4] = {1, 2, 3, 4};
+        int untouched;
+        status = v.solve_many(3, singular, 2, b, x);
+        untouched = x[0] == -7 && x[5] == -7;
+        check(status == VELKORA_SINGULAR && untouched && v.solve_many(0, NULL, 3, NULL, NULL) == VELKORA_OK &&
+                  v.solve_many(2, a, 0, NULL, NULL) == VELKORA_OK && v.solve_many(3, singular, 0, NULL, NULL) == VELKORA_OK,
+              "solve_many: a singular system leaves x untouched; no unknown or no right-hand side is VELKORA_OK");
+        check(v.solve_many(2, NULL, 1, b, x) == VELKORA_INVALID_ARGUMENT &&
+                  v.solve_many(2, a, 1, NULL, x) == VELKORA_INVALID_ARGUMENT &&
+                  v.solve_many(2, a, 1, b, NULL) == VELKORA_INVALID_ARGUMENT &&
+                  v.solve_many(-1, a, 1, b, x) == VELKORA_INVALID_ARGUMENT &&
+                  v.solve_many(2, a, -1, b, x) == VELKORA_INVALID_ARGUMENT &&
+                  (sizeof(void*) != 4 || v.solve_many(2, a, INT_MAX, b, x) == VELKORA_INVALID_ARGUMENT) &&
+                  v.solve_many(too_large(), a, 1, b, x) == VELKORA_NO_MEMORY && x[0] == -7 && x[5] == -7,
+              "solve_many: null arrays, negative sizes, overflowing byte counts refused, too much memory; nothing written");
+    }
+}
+
+static void check_round_array(void) {
+    /* Halves either side of zero, the last double below a half, the int
+       range's edges and beyond, infinities, NaN, signed zero, a denormal. */
+    static double x[20];
+    int got[20], k, same = 1, r, untouched = -7;
+    const double values[20] = {0.5, -0.5, 1.5, -1.5, 2.5, -2.5, 0.49999999999999994, -0.49999999999999994,
+                               2147483646.5, 2147483647.0, 2147483648.0, -2147483648.5, -2147483649.0,
+                               1e300, -1e300, 0.0, -0.0, 4.9e-324, 2.5000000000000004, 0.0};
+    memcpy(x, values, sizeof values);
+    x[15] = 1.0 / 0.0;
+    x[16] = -1.0 / 0.0;
+    x[19] = 0.0 / 0.0;
+    same = v.round_array(20, x, got) == VELKORA_OK;
+    for (k = 0; k < 20 && same; ++k) same = v.round(x[k], &r) == VELKORA_OK && got[k] == r;
+    check(same && v.round_array(0, NULL, NULL) == VELKORA_OK,
+          "round_array: every value as velkora_round gives it; none may be null");
+    check(v.round_array(1, NULL, got) == VELKORA_INVALID_ARGUMENT && v.round_array(1, x, NULL) == VELKORA_INVALID_ARGUMENT &&
+              v.round_array(-1, x, &untouched) == VELKORA_INVALID_ARGUMENT && untouched == -7,
+          "round_array: null arrays and a negative count refused");
+}
+
 static void check_failures(void) {
     double a[4] = {1, 2, 3, 4}, b[2] = {5, 6}, x[2] = {-7, -7}, d = -7, singular[4] = {1, 2, 2, 4};
     double y[3] = {1, 2, 3}, c[4] = {-7, -7, -7, -7}, same[3] = {2, 2, 2};
@@ -391,6 +487,8 @@ int main(int argc, char** argv) {
                  ": the same bits, and the state given back, after VELKORA_NO_MEMORY too");
     }
     check_failures();
+    check_solve_many();
+    check_round_array();
     printf("%d passed, %d failed\n", passed, failed);
     return failed == 0 ? 0 : 1;
 }
