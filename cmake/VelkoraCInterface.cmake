@@ -1,6 +1,6 @@
 # velkora_c, the C interface module (include/velkora_c.h): the library's
 # sources compiled once more, with VELKORA_NO_EXPORTS so that this module
-# exports its seventeen C functions alone (Velkora_d keeps its twenty C++ entry
+# exports its nineteen C functions alone (Velkora_d keeps its twenty C++ entry
 # points), linked with the process heap and the translation layer of
 # src/c_interface. It needs no other module of Velkora's: one file to ship
 # beside a C, C#, Python, VBA, Delphi or Rust program. On Windows the Visual
