@@ -341,6 +341,27 @@ static class CSharpCaller
                invalid != null && invalid.ParamName == null && Thrown(() => Safe.Check(Status.Ok)) == null;
     }
 
+    static bool WholeArrays()
+    {
+        double[] a = { 4, -2, 1, 3, 5, 2, -1, 0.5, 6 }, b = { 1, 0.25, -3, 2, 7, 0.5 }, x = new double[6];
+        bool same = Native.velkora_solve_many(3, a, 2, b, x) == Status.Ok;
+        for (int j = 0; j < 2 && same; ++j)
+        {
+            double[] column = { b[j], b[2 + j], b[4 + j] }, one = new double[3];
+            same = Native.velkora_solve(3, a, column, one) == Status.Ok &&
+                   Enumerable.Range(0, 3).All(i => Hex(one[i]) == Hex(x[2 * i + j]));
+        }
+        double[] values = { 2.5, -2.5, 2.6, double.NaN, 1e300 };
+        int[] rounded = new int[values.Length];
+        same = same && Native.velkora_round_array(values.Length, values, rounded) == Status.Ok;
+        for (int i = 0; i < values.Length && same; ++i)
+        {
+            int one;
+            same = Native.velkora_round(values[i], out one) == Status.Ok && one == rounded[i];
+        }
+        return same;
+    }
+
     static int Main(string[] args)
     {
         string[] lines = File.ReadAllLines(args[0]).Where(l => l.Length > 0 && l[0] != '#').ToArray();
@@ -355,6 +376,8 @@ static class CSharpCaller
                          Native.velkora_det(IntPtr.Size == 4 ? 20000 : 1 << 20, new double[4], out d) == Status.NoMemory &&
                          Native.Message(Status.NoMemory) == "There is no memory !!!"),
             Tuple.Create("a null array is Status.InvalidArgument", Native.velkora_det(2, null, out d) == Status.InvalidArgument),
+            Tuple.Create("velkora_solve_many: each column as velkora_solve gives it; velkora_round_array as velkora_round",
+                         WholeArrays()),
             Tuple.Create("velkora_version() is the project's version", Native.velkora_version() == int.Parse(args[1])),
             Tuple.Create("velkora_fit, centred: 3x^2 - 2x + 1 at x = 2000..2010, its summary where C put it, its covariance; " +
                          "velkora_fit_evaluate gives the ordinates back", CentredFit()),
