@@ -85,7 +85,7 @@ struct FitPoints {
 // the lanes in their order. lanes[r * kFitLanes + l] is row r's lane l.
 constexpr int kFitLanes = 8;
 
-// The most coefficients the precise pass takes (degree 100).
+// The most coefficients the passes take (degree 100).
 constexpr int kFitMostPowers = 101;
 
 // What the accurate fit needs to know of unweighted points before it
