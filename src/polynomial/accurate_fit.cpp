@@ -10,6 +10,7 @@
 #include "polynomial/binary.h"
 #include "polynomial/centred_variable.h"
 #include "polynomial/double_double.h"
+#include "polynomial/horner.h"
 
 namespace velkora {
 
@@ -82,6 +83,7 @@ struct Work {
     double** solveRhs;
     double* c;
     double* cLow;
+    double* kept;      // the coefficients before a step, should it be refused
     double* trial;
     double* correction;
     double* last;
@@ -130,6 +132,7 @@ void Lay(Layout& l, Work& w, int size, int width, int fitPoints, bool covariance
     w.solveRhs = l.Take<double*>(s);
     w.c = l.Take<double>(s);
     w.cLow = l.Take<double>(s);
+    w.kept = l.Take<double>(s);
     w.trial = l.Take<double>(s);
     w.correction = l.Take<double>(s);
     w.last = l.Take<double>(s);
@@ -339,7 +342,7 @@ void RefineInDouble(const kernels::Set& set, const kernels::FitPoints& p, const 
         if (!shrinks) break;
         bool moves = false;
         for (int j = 0; j < size; ++j) {
-            w.cLow[j] = w.c[j];  // kept, should the step be refused
+            w.kept[j] = w.c[j];
             const double next = w.c[j] + w.correction[j];
             moves = moves || next != w.c[j];
             w.c[j] = next;
@@ -352,7 +355,7 @@ void RefineInDouble(const kernels::Set& set, const kernels::FitPoints& p, const 
         }
         DoublePass(set, p, w, 0.0, false);
         if (!WithinRounding(w.sums[size], r.squares, r.roundingNorm)) {
-            for (int j = 0; j < size; ++j) w.c[j] = w.cLow[j];
+            for (int j = 0; j < size; ++j) w.c[j] = w.kept[j];
             break;
         }
         r.squares = w.sums[size];
@@ -642,13 +645,7 @@ FitOutcome AccurateFit(int n, const double* x, const double* y, const double* w,
 
 void EvaluateCentred(int degree, const double* centredCoefficients, double centre, double scale,
                      int n, const double* x, double* values) {
-    InStandardState([&] {
-        // A copy of the coefficients, so that values may overlap them too.
-        Scratch<128> copy(static_cast<unsigned long long>(degree) + 1);
-        double* c = copy.get();
-        for (int j = 0; j <= degree; ++j) c[j] = centredCoefficients[j];
-        kernels::Best().hornerCentred(c, degree, centre, scale, x, n, values);
-    });
+    GornerMany(centredCoefficients, degree, centre, scale, x, n, values);
 }
 
 }  // namespace velkora

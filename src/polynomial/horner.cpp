@@ -17,12 +17,30 @@ double Gorner(double* coefficients, double x, int n) {
     return s;
 }
 
-void velkora::GornerMany(const double* coefficients, int degree, const double* x, int n,
-                         double* values) {
-    InStandardState([&] {
-        Scratch<128> copy(static_cast<unsigned long long>(degree) + 1);
+namespace {
+
+// body(c) under one guard, c a copy of the degree + 1 coefficients, so that
+// the values written may overlap them.
+template <class Body>
+void OnCopy(const double* coefficients, int degree, Body body) {
+    velkora::InStandardState([&] {
+        velkora::Scratch<128> copy(static_cast<unsigned long long>(degree) + 1);
         double* c = copy.get();
         for (long long j = 0; j <= degree; ++j) c[j] = coefficients[j];
-        kernels::Best().horner(c, degree, x, n, values);
+        body(c);
+    });
+}
+
+}  // namespace
+
+void velkora::GornerMany(const double* coefficients, int degree, const double* x, int n,
+                         double* values) {
+    OnCopy(coefficients, degree, [&](const double* c) { kernels::Best().horner(c, degree, x, n, values); });
+}
+
+void velkora::GornerMany(const double* coefficients, int degree, double centre, double scale,
+                         const double* x, int n, double* values) {
+    OnCopy(coefficients, degree, [&](const double* c) {
+        kernels::Best().hornerCentred(c, degree, centre, scale, x, n, values);
     });
 }

@@ -10,6 +10,11 @@ namespace velkora {
 // (copied first). Throws the allocation failure, with nothing written.
 void GornerMany(const double* coefficients, int degree, const double* x, int n, double* values);
 
+// The same at t = (x[k] - centre) / scale: the accurate fit's polynomial in
+// its centred variable.
+void GornerMany(const double* coefficients, int degree, double centre, double scale,
+                const double* x, int n, double* values);
+
 }  // namespace velkora
 
 #endif  // VELKORA_SRC_POLYNOMIAL_HORNER_H
