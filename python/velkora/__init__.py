@@ -142,8 +142,8 @@ def solve(a, b):
     broadcast. Each matrix of the result has the bits of solve on its a and
     b alone; the columns of a b (n, k) are solved by one elimination."""
     a = _arrays.stack_of_squares(a, "solve: a")
-    b = _arrays.given(b)
-    b = _arrays.doubles(b, "solve: b")
+    given_b = b
+    b = _arrays.doubles(_arrays.given(b), "solve: b")
     n = a.shape[-1]
     one = b.ndim == a.ndim - 1  # numpy's rule: b is a stack of vectors
     core = 1 if one else 2
@@ -159,7 +159,7 @@ def solve(a, b):
             _checked(_c.velkora_solve(n, a.ctypes.data, b.ctypes.data, x.ctypes.data), "solve")
         else:
             _checked(_c.velkora_solve_many(n, a.ctypes.data, k, b.ctypes.data, x.ctypes.data), "solve")
-        return x
+        return x if type(given_b) is np.ndarray else _like(given_b, x)
     a_lead, b_lead = a.shape[:-2], b.shape[: b.ndim - core]
     lead = _arrays.broadcast("solve", a_lead, b_lead)
     x = np.empty(lead + b.shape[b.ndim - core :])
@@ -173,7 +173,13 @@ def solve(a, b):
             status = _c.velkora_solve_many(n, a_base + j * a_step, k, b_base + m * x_step, x_base + i * x_step)
         if status != OK:
             _checked(status, f"solve: {_where(a_lead, j)}")
-    return x
+    return _like(given_b, x)
+
+
+def _like(given, x):
+    """x as an array of given's subclass (numpy.linalg.solve's result takes
+    b's), a plain ndarray for anything else."""
+    return given.__array_wrap__(x) if isinstance(given, np.ndarray) and type(given) is not np.ndarray else x
 
 
 def _where(lead, flat):
