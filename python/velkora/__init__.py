@@ -43,6 +43,7 @@ import numpy as np
 from numpy.linalg import LinAlgError
 
 from . import _arrays, _library
+from ._library import address as _address
 from ._arrays import _INT_MAX, MatrixShapeError, VectorShapeError
 
 __all__ = ["det", "rank", "solve", "matmul", "polyfit", "fit", "Fit", "ConditioningWarning", "TRUSTED_DIGITS",
@@ -96,11 +97,13 @@ def det(a):
     n = a.shape[-1]
     result = ctypes.c_double()
     if a.ndim == 2:
-        _checked(_c.velkora_det(n, a.ctypes.data, ctypes.byref(result)), "det")
+        status = _c.velkora_det(n, _address(a), ctypes.byref(result))
+        if status != OK:
+            _checked(status, "det")
         return np.float64(result.value)
     lead, count = _lead(a, 2)
     out = np.empty(count)
-    base, step = a.ctypes.data, n * n * 8
+    base, step = _address(a), n * n * 8
     for i in range(count):
         _checked(_c.velkora_det(n, base + i * step, ctypes.byref(result)), "det")
         out[i] = result.value
@@ -120,11 +123,11 @@ def rank(a):
     rows, cols = a.shape[-2:]
     result = ctypes.c_int()
     if a.ndim == 2:
-        _checked(_c.velkora_rank(rows, cols, a.ctypes.data, ctypes.byref(result)), "rank")
+        _checked(_c.velkora_rank(rows, cols, _address(a), ctypes.byref(result)), "rank")
         return result.value
     lead, count = _lead(a, 2)
     out = np.empty(count, dtype=np.intp)
-    base, step = a.ctypes.data, rows * cols * 8
+    base, step = _address(a), rows * cols * 8
     for i in range(count):
         _checked(_c.velkora_rank(rows, cols, base + i * step, ctypes.byref(result)), "rank")
         out[i] = result.value
@@ -156,15 +159,15 @@ def solve(a, b):
     if a.ndim == 2 and b.ndim == core:
         x = np.empty(b.shape)
         if one:
-            _checked(_c.velkora_solve(n, a.ctypes.data, b.ctypes.data, x.ctypes.data), "solve")
+            _checked(_c.velkora_solve(n, _address(a), _address(b), _address(x)), "solve")
         else:
-            _checked(_c.velkora_solve_many(n, a.ctypes.data, k, b.ctypes.data, x.ctypes.data), "solve")
+            _checked(_c.velkora_solve_many(n, _address(a), k, _address(b), _address(x)), "solve")
         return x if type(given_b) is np.ndarray else _like(given_b, x)
     a_lead, b_lead = a.shape[:-2], b.shape[: b.ndim - core]
     lead = _arrays.broadcast("solve", a_lead, b_lead)
     x = np.empty(lead + b.shape[b.ndim - core :])
     a_of, b_of = _arrays.sources(a_lead, lead), _arrays.sources(b_lead, lead)
-    a_base, b_base, x_base = a.ctypes.data, b.ctypes.data, x.ctypes.data
+    a_base, b_base, x_base = _address(a), _address(b), _address(x)
     a_step, x_step = n * n * 8, n * k * 8
     for i, (j, m) in enumerate(zip(a_of, b_of)):
         if one:
@@ -194,6 +197,17 @@ def matmul(a, b):
     sums its products from 0.0 in ascending order; infinities and NaNs give
     what that sum gives (numpy propagates them too). A numpy.float64 for two
     vectors. Scalars are refused (ValueError), as numpy.matmul refuses them."""
+    if _arrays.plain(a) and _arrays.plain(b) and a.ndim == 2 and b.ndim == 2:
+        # The fastest path, two C-ordered float64 matrices: what the general
+        # path below checks, in fewer steps (a 3 x 3 product costs about
+        # 1 us in Python against 0.4 us in the module).
+        (rows, inner), (depth, cols) = a.shape, b.shape
+        if depth == inner and rows <= _INT_MAX and inner <= _INT_MAX and cols <= _INT_MAX:
+            c = np.empty((rows, cols))
+            status = _c.velkora_multiply(rows, inner, cols, _address(a), _address(b), _address(c))
+            if status != OK:
+                _checked(status, "matmul")
+            return c
     a, b = _arrays.given(a), _arrays.given(b)
     for name, operand in (("a", a), ("b", b)):
         if operand.ndim == 0:
@@ -209,12 +223,12 @@ def matmul(a, b):
     shape = ((rows,) if a.ndim >= 2 else ()) + ((cols,) if b.ndim >= 2 else ())
     if left.ndim == 2 and right.ndim == 2:
         c = np.empty((rows, cols))
-        _checked(_c.velkora_multiply(rows, inner, cols, left.ctypes.data, right.ctypes.data, c.ctypes.data), "matmul")
+        _checked(_c.velkora_multiply(rows, inner, cols, _address(left), _address(right), _address(c)), "matmul")
         return c.reshape(shape) if shape != () else c[0, 0]
     a_lead, b_lead = left.shape[:-2], right.shape[:-2]
     lead = _arrays.broadcast("matmul", a_lead, b_lead)
     c = np.empty(lead + (rows, cols))
-    a_base, b_base, c_base = left.ctypes.data, right.ctypes.data, c.ctypes.data
+    a_base, b_base, c_base = _address(left), _address(right), _address(c)
     a_step, b_step, c_step = rows * inner * 8, inner * cols * 8, rows * cols * 8
     for i, (j, m) in enumerate(zip(_arrays.sources(a_lead, lead), _arrays.sources(b_lead, lead))):
         _checked(_c.velkora_multiply(rows, inner, cols, a_base + j * a_step, b_base + m * b_step, c_base + i * c_step),
@@ -283,8 +297,8 @@ def _accurate_fit(x, y, w, deg, mode, what, covariance=True):
     coef, centred = np.empty(size), np.empty(size)
     cov = np.empty((size, size)) if covariance else None
     summary = _library.FitSummary()
-    status = _c.velkora_fit(x.size, x.ctypes.data, y.ctypes.data, None if w is None else w.ctypes.data, deg, mode,
-                            coef.ctypes.data, centred.ctypes.data, None if cov is None else cov.ctypes.data,
+    status = _c.velkora_fit(x.size, _address(x), _address(y), None if w is None else _address(w), deg, mode,
+                            _address(coef), _address(centred), None if cov is None else _address(cov),
                             ctypes.byref(summary))
     _checked(status, what)
     return coef, centred, cov, summary
@@ -364,7 +378,7 @@ def polyfit(x, y, deg, rcond=None, full=False, w=None, cov=False, *, method="cen
         coef = np.empty((deg + 1, len(columns)))
         for j, column in enumerate(columns):
             p = np.empty(deg + 1)
-            _checked(_c.velkora_polyfit(x.size, x.ctypes.data, column.ctypes.data, deg, p.ctypes.data), "polyfit")
+            _checked(_c.velkora_polyfit(x.size, _address(x), _address(column), deg, _address(p)), "polyfit")
             coef[:, j] = p
         return coef[:, 0] if y.ndim == 1 else coef
 
@@ -446,8 +460,8 @@ class Fit:
         if flat.size > _INT_MAX:
             raise ValueError(f"Fit: at most {_INT_MAX} points, got {flat.size}")
         values = np.empty(points.shape)
-        _checked(_c.velkora_fit_evaluate(self.degree, self.centred_coef.ctypes.data, self.centre, self.scale,
-                                         flat.size, flat.ctypes.data, values.ctypes.data), "Fit")
+        _checked(_c.velkora_fit_evaluate(self.degree, _address(self.centred_coef), self.centre, self.scale,
+                                         flat.size, _address(flat), _address(values)), "Fit")
         return values if points.ndim != 0 else values[()]
 
     def __repr__(self):
@@ -496,7 +510,7 @@ def polyval(p, x):
             raise ValueError(f"polyval: at most {_INT_MAX} points, got {points.size}")
         values = np.empty(points.shape)
         _checked(
-            _c.velkora_polyval_array(degree, p.ctypes.data, points.size, points.ctypes.data, values.ctypes.data),
+            _c.velkora_polyval_array(degree, _address(p), points.size, _address(points), _address(values)),
             "polyval",
         )
     return values if points.ndim != 0 else values[()]
@@ -511,5 +525,5 @@ def round_half_toward_zero(x):
     rounded = np.empty(values.shape, dtype=np.int32)
     if values.size > _INT_MAX:
         raise ValueError(f"round_half_toward_zero: at most {_INT_MAX} values, got {values.size}")
-    _checked(_c.velkora_round_array(values.size, values.ctypes.data, rounded.ctypes.data), "round_half_toward_zero")
+    _checked(_c.velkora_round_array(values.size, _address(values), _address(rounded)), "round_half_toward_zero")
     return rounded if values.ndim != 0 else int(rounded[()])

@@ -8,6 +8,8 @@ converted to float64; booleans, strings, objects, complex numbers and the
 other kinds are refused with TypeError (numpy computes booleans in their own
 algebra and objects with their own operators, which no double reproduces).
 """
+import math
+
 import numpy as np
 from numpy.linalg import LinAlgError
 
@@ -38,6 +40,13 @@ def given(values):
     return values if type(values) is np.ndarray else np.asarray(values)
 
 
+def plain(values):
+    """Whether values is an ndarray that velkora_c reads as it is: float64,
+    C-ordered, aligned (and writeable: numpy's carray flag; a read-only one
+    takes the general path, which reads it as it is too)."""
+    return type(values) is np.ndarray and values.dtype is _FLOAT64 and values.flags.carray
+
+
 def doubles(array, what):
     """array (as given() made it) as C-ordered float64 of its own shape: the
     caller's own when it is one already (velkora_c only reads it), else a
@@ -59,11 +68,27 @@ def doubles(array, what):
     return array
 
 
+# Up to this many elements a loop over Python floats tests finiteness
+# faster than numpy (200 ns against 950 ns for isfinite and all at 3 x 3;
+# even at about 40).
+_FEW = 32
+
+
 def finite(array, what, rule):
-    """ValueError naming the first element of array that is an infinity or
-    a NaN; rule says which functions refuse them."""
-    if np.isfinite(array).all():
-        return
+    """ValueError naming the first element of the C-ordered float64 array
+    that is an infinity or a NaN; rule says which functions refuse them.
+
+    Above _FEW elements the sum of the squares (numpy.dot, one pass, no
+    temporary, no floating-point warning) is finite only when every element
+    is: an infinity or a NaN makes it infinite or NaN. Finite values whose
+    squares overflow fall to the element-wise test."""
+    if array.size <= _FEW:
+        if all(map(math.isfinite, array.ravel().tolist())):
+            return
+    else:
+        flat = array.reshape(-1)
+        if math.isfinite(np.dot(flat, flat)) or np.isfinite(array).all():
+            return
     index = np.unravel_index(int(np.flatnonzero(~np.isfinite(array))[0]), array.shape)
     where = ", ".join(str(int(i)) for i in index)
     raise ValueError(f"{what}[{where}] is {array[index]}: {rule}")
