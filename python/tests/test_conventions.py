@@ -190,6 +190,11 @@ def test_rank_of_a_scalar_and_a_vector_as_numpy():
         assert velkora.rank(given) == np.linalg.matrix_rank(given), given
 
 
+def spoiled(array, index, value):
+    array[index] = value
+    return array
+
+
 NON_FINITE = {
     "det": (lambda: velkora.det([[1, 2], [np.nan, 4]]), r"det: a\[1, 0\] is nan"),
     "det of a stack": (lambda: velkora.det([[[1, 0], [0, 1]], [[1, np.inf], [0, 1]]]), r"det: a\[1, 0, 1\] is inf"),
@@ -199,6 +204,10 @@ NON_FINITE = {
     "solve b columns": (lambda: velkora.solve(np.eye(2), [[1, 2], [np.inf, 3]]), r"solve: b\[1, 0\] is inf"),
     "polyfit": (lambda: velkora.polyfit([0, 1, 2], [1, np.inf, 3], 1), r"polyfit: y\[1\] is inf"),
     "fit": (lambda: velkora.fit([0, np.nan, 2], [1, 2, 3], 1), r"fit: x\[1\] is nan"),
+    # beyond the few elements tested one by one
+    "det 8 x 8": (lambda: velkora.det(spoiled(np.eye(8), (0, 3), np.nan)), r"det: a\[0, 3\] is nan"),
+    "solve 8 x 8, b": (lambda: velkora.solve(np.eye(8), spoiled(np.ones(8), 7, -np.inf)), r"solve: b\[7\] is -inf"),
+    "rank 6 x 6": (lambda: velkora.rank(spoiled(np.eye(6), (5, 5), np.inf)), r"rank: a\[5, 5\] is inf"),
 }
 
 
@@ -217,3 +226,18 @@ def test_matmul_and_polyval_propagate_infinities_and_nans_as_numpy():
     for mine, numpys in pairs:
         assert np.isnan(mine).tolist() == np.isnan(numpys).tolist()
         assert np.isinf(mine).tolist() == np.isinf(numpys).tolist()
+
+
+def test_finite_values_whose_squares_overflow_are_taken():
+    big = np.full((8, 8), 1e300) + np.eye(8)  # no NaN, no infinity: more than the elements tested one by one
+    assert velkora.det(big) == velkora.det(big.copy(order="F")) and velkora.rank(big) >= 1
+    assert velkora.solve(np.eye(8) * 1e300, np.full(8, 1e300)).tolist() == [1.0] * 8
+
+
+@pytest.mark.parametrize("view", [lambda x: x, lambda x: x[3:], lambda x: x.reshape(8, 8)[2:, 1:], lambda x: x[:0],
+                                  lambda x: x.reshape(8, 8).view(np.matrix)], ids=["whole", "offset", "block", "empty",
+                                                                                  "subclass"])
+def test_the_address_read_from_the_array_is_numpys(view):
+    from velkora import _library
+    array = view(np.arange(64.0))
+    assert (_library.address(array) or 0) == array.ctypes.data
