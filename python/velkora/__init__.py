@@ -27,13 +27,33 @@ the standard floating-point state whatever the caller set (numpy's results
 can change with the BLAS build and with the caller's rounding mode or
 flush-to-zero; these do not).
 
-Anything array-like is accepted (lists, ints, Fortran-ordered or strided
-arrays), converted to C-ordered float64 where needed; the caller's arrays are
-never changed. Errors: numpy.linalg.LinAlgError for a singular system or fit,
-MemoryError when the library cannot get the memory, ValueError for shapes and
-sizes that do not fit and for points of a fit that are not finite, TypeError
-for complex input. ConditioningWarning when a fit leaves fewer than six
-digits to trust.
+Anything array-like of ints or floats (of any width) is accepted: lists,
+Fortran-ordered or strided arrays, converted to C-ordered float64 where
+needed (C-ordered float64 arrays are read as they are); the caller's arrays
+are never changed. Booleans, strings, objects and complex values are
+refused with TypeError: numpy computes them in their own algebra, velkora
+in doubles only. Shapes follow numpy: det, rank and solve take stacks of
+matrices (..., m, n), matmul broadcasts its stacks as numpy.matmul, and a
+scalar is refused wherever numpy refuses one (det, solve, matmul, polyfit,
+polyval's p), with numpy's exception: MatrixShapeError (both LinAlgError
+and ValueError) where numpy.linalg raises LinAlgError, VectorShapeError
+(both TypeError and ValueError) where numpy.polyfit and polyval raise
+TypeError, ValueError elsewhere. Each message names the argument and its
+shape.
+
+Infinities and NaNs: det, rank, solve, polyfit and fit refuse them with
+ValueError naming the first such element (det: a[1, 0] is nan: ...), before
+any work; matmul, polyval and round_half_toward_zero take them and give
+what the module's arithmetic gives (matmul and polyval propagate them as
+numpy does).
+
+Results: float64 arrays (numpy.float64 for one value: det of a matrix,
+matmul of two vectors, polyval at a scalar), whatever the input's width;
+rank an int (an int array for a stack), round_half_toward_zero an int (an
+int32 array). Errors: numpy.linalg.LinAlgError for a singular system or fit
+(naming the matrix of a stack), MemoryError when the library cannot get the
+memory, ValueError for sizes that do not fit. ConditioningWarning when a fit
+leaves fewer than six digits to trust.
 """
 import ctypes
 import operator
