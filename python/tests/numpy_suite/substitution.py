@@ -58,8 +58,6 @@ def _documented(name, arguments, keywords):
             continue
         if kind in KINDS:
             return KINDS[kind]
-    if name == "solve" and isinstance(arguments[1], np.ndarray) and type(arguments[1]) is not np.ndarray:
-        return None  # velkora.solve keeps b's subclass, as numpy's
     return None
 
 
@@ -67,41 +65,41 @@ def _as_numpys(result, expected):
     """velkora's result in the type numpy gives (float32, ints, ...)."""
     if isinstance(expected, np.ndarray):
         return np.asarray(result).astype(expected.dtype).view(type(expected))
-    if isinstance(expected, np.generic):
-        return type(expected)(result)
     return type(expected)(result)
 
 
-def _substitute(name, numpys, velkoras):
-    def call(*arguments, **keywords):
+class _Substitute:
+    """velkora's function in numpy's place. An instance, not a function, so
+    that a test class holding it (TestMatmul's matmul = np.matmul) calls it
+    as numpy's ufunc is called, not as a method."""
+
+    def __init__(self, name, numpys, velkoras):
+        self.name, self.numpys, self.velkoras = name, numpys, velkoras
+
+    def __call__(self, *arguments, **keywords):
         record = _record()
         record["calls"] += 1
         if MODE != "delegated":
-            return velkoras(*arguments, **keywords)
-        cause = _documented(name, arguments, keywords)
+            return self.velkoras(*arguments, **keywords)
+        cause = _documented(self.name, arguments, keywords)
         if cause:
             record["causes"].add(cause)
-            return numpys(*arguments, **keywords)
-        result = velkoras(*arguments, **keywords)
+            return self.numpys(*arguments, **keywords)
+        result = self.velkoras(*arguments, **keywords)
         try:
-            expected = numpys(*arguments, **keywords)
+            expected = self.numpys(*arguments, **keywords)
         except Exception:
             return result
-        if type(expected) is not type(result) or getattr(expected, "dtype", None) != getattr(result, "dtype", None):
-            if not (name == "matrix_rank" and int(np.ndim(result)) == 0):  # an int for numpy's int64
-                record["causes"].add("float64 results")
-                return _as_numpys(result, expected)
+        differs = type(expected) is not type(result) or getattr(expected, "dtype", None) != getattr(result, "dtype", None)
+        if differs and not (self.name == "matrix_rank" and np.ndim(result) == 0):  # an int for numpy's int64
+            record["causes"].add("float64 results")
+            return _as_numpys(result, expected)
         return result
-
-    call.__name__ = name
-    # Callable as numpy's ufuncs are, and not bound as a method where a test
-    # class holds it (TestMatmul's matmul = np.matmul).
-    return staticmethod(call)
 
 
 def pytest_configure(config):
     for module, attribute, function in PLACES:
-        setattr(module, attribute, _substitute(attribute, getattr(module, attribute), function))
+        setattr(module, attribute, _Substitute(attribute, getattr(module, attribute), function))
 
 
 @pytest.hookimpl(hookwrapper=True)
