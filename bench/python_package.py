@@ -98,6 +98,26 @@ def breakdown():
     return [(name, min(per_call(f, 0.01) for _ in range(7)) * 1e9) for name, f in parts]
 
 
+def bounds(n=100):
+    """At order n, the module's call with its arguments ready against the
+    package's and numpy's, in us a call: what bounds a ratio the package's
+    own steps cannot change."""
+    rng = np.random.default_rng(n)
+    a, m = rng.uniform(-1, 1, (n, n)) + n * np.eye(n), rng.uniform(-1, 1, (n, n))
+    b, x, c, result = rng.uniform(-1, 1, n), np.empty(n), np.empty((n, n)), ctypes.c_double()
+    pa, pm, pb, px, pc = (v.ctypes.data for v in (a, m, b, x, c))
+    lib = velkora._c
+    rows = [
+        ("det", lambda: lib.velkora_det(n, pa, ctypes.byref(result)), lambda: velkora.det(a), lambda: np.linalg.det(a)),
+        ("solve", lambda: lib.velkora_solve(n, pa, pb, px), lambda: velkora.solve(a, b),
+         lambda: np.linalg.solve(a, b)),
+        ("matmul", lambda: lib.velkora_multiply(n, n, n, pa, pm, pc), lambda: velkora.matmul(a, m),
+         lambda: np.matmul(a, m)),
+    ]
+    return [(name, *(statistics.median(per_call(f) for _ in range(7)) * 1e6 for f in calls))
+            for name, *calls in rows]
+
+
 def main():
     if sys.argv[1:] == ["--once"]:
         print(json.dumps(once()))
@@ -117,6 +137,9 @@ def main():
     print("\nwhere a 3 x 3 call goes (ns a call, best of 7):")
     for name, ns in breakdown():
         print(f"  {ns:7.0f}  {name}")
+    print("\nat order 100 (us a call, median of 7): the module's call alone, the package's, numpy's")
+    for name, module, package, numpys in bounds():
+        print(f"  {name:7} {module:8.2f} {package:8.2f} {numpys:8.2f}   module / numpy {module / numpys:.3f}")
 
 
 if __name__ == "__main__":
