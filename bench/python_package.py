@@ -127,7 +127,7 @@ def main():
                                          check=True).stdout) for _ in range(runs)]
     print(f"velkora {velkora.__version__} ({velkora.library_path}), numpy {np.__version__}; "
           f"median of {runs} runs of {REPETITIONS} interleaved repetitions")
-    print(f"| workload | velkora | numpy | ratio | lowest | highest |\n|---|---:|---:|---:|---:|---:|")
+    print("| workload | velkora | numpy | ratio | lowest | highest |\n|---|---:|---:|---:|---:|---:|")
     for name in results[0]:
         ratios = [r[name][0] / r[name][1] for r in results]
         v = statistics.median(r[name][0] for r in results) * 1e6
