@@ -14,7 +14,7 @@ import velkora
 def test_solve_of_columns_has_the_bits_of_each_column_alone(n, k):
     rng = np.random.default_rng(n * 100 + k)
     a, b = rng.uniform(-1, 1, (n, n)), rng.uniform(-1, 1, (n, k))
-    b[0, 0], b[-1, -1] = np.inf, np.nan
+    b[0, 0], b[-1, -1] = 1e300, -5e-324  # an overflowing column and a subnormal
     x = velkora.solve(a, b)
     assert x.shape == (n, k)
     assert bits(x.reshape(-1)) == bits(np.column_stack([velkora.solve(a, b[:, j]) for j in range(k)]).reshape(-1))

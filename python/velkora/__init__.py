@@ -27,13 +27,33 @@ the standard floating-point state whatever the caller set (numpy's results
 can change with the BLAS build and with the caller's rounding mode or
 flush-to-zero; these do not).
 
-Anything array-like is accepted (lists, ints, Fortran-ordered or strided
-arrays), converted to C-ordered float64 where needed; the caller's arrays are
-never changed. Errors: numpy.linalg.LinAlgError for a singular system or fit,
-MemoryError when the library cannot get the memory, ValueError for shapes and
-sizes that do not fit and for points of a fit that are not finite, TypeError
-for complex input. ConditioningWarning when a fit leaves fewer than six
-digits to trust.
+Anything array-like of ints or floats (of any width) is accepted: lists,
+Fortran-ordered or strided arrays, converted to C-ordered float64 where
+needed (C-ordered float64 arrays are read as they are); the caller's arrays
+are never changed. Booleans, strings, objects and complex values are
+refused with TypeError: numpy computes them in their own algebra, velkora
+in doubles only. Shapes follow numpy: det, rank and solve take stacks of
+matrices (..., m, n), matmul broadcasts its stacks as numpy.matmul, and a
+scalar is refused wherever numpy refuses one (det, solve, matmul, polyfit,
+polyval's p), with numpy's exception: MatrixShapeError (both LinAlgError
+and ValueError) where numpy.linalg raises LinAlgError, VectorShapeError
+(both TypeError and ValueError) where numpy.polyfit and polyval raise
+TypeError, ValueError elsewhere. Each message names the argument and its
+shape.
+
+Infinities and NaNs: det, rank, solve, polyfit and fit refuse them with
+ValueError naming the first such element (det: a[1, 0] is nan: ...), before
+any work; matmul, polyval and round_half_toward_zero take them and give
+what the module's arithmetic gives (matmul and polyval propagate them as
+numpy does).
+
+Results: float64 arrays (numpy.float64 for one value: det of a matrix,
+matmul of two vectors, polyval at a scalar), whatever the input's width;
+rank an int (an int array for a stack), round_half_toward_zero an int (an
+int32 array). Errors: numpy.linalg.LinAlgError for a singular system or fit
+(naming the matrix of a stack), MemoryError when the library cannot get the
+memory, ValueError for sizes that do not fit. ConditioningWarning when a fit
+leaves fewer than six digits to trust.
 """
 import ctypes
 import operator
@@ -42,13 +62,15 @@ import warnings
 import numpy as np
 from numpy.linalg import LinAlgError
 
-from . import _library
+from . import _arrays, _library
+from ._library import address as _address
+from ._arrays import _INT_MAX, MatrixShapeError, VectorShapeError
 
 __all__ = ["det", "rank", "solve", "matmul", "polyfit", "fit", "Fit", "ConditioningWarning", "TRUSTED_DIGITS",
-           "polyval", "round_half_toward_zero", "library_path", "library_version"]
+           "polyval", "round_half_toward_zero", "MatrixShapeError", "VectorShapeError", "library_path",
+           "library_version"]
 
 OK, SINGULAR, INVALID_ARGUMENT, NO_MEMORY = 0, 1, 2, 3
-_INT_MAX = 2**31 - 1
 
 library_path, _c = _library.load()
 # The version of the velkora_c it loaded: the project's, which the package
@@ -71,28 +93,15 @@ def _checked(status, what):
 
 
 def _doubles(values, what):
-    """values as a C-ordered float64 array: the caller's own when it is one
-    already (velkora_c only reads it), else a converted copy."""
-    if np.iscomplexobj(values):
-        raise TypeError(f"{what} must be real, not complex")
-    array = np.ascontiguousarray(values, dtype=np.float64)
-    if any(extent > _INT_MAX for extent in array.shape):
-        raise ValueError(f"{what} of shape {array.shape}: every extent must be at most {_INT_MAX}")
-    return array
+    """values as a C-ordered float64 array of their own shape (0-d for a
+    scalar); TypeError for values that are not ints or floats."""
+    return _arrays.doubles(_arrays.given(values), what)
 
 
-def _matrix(values, what):
-    array = _doubles(values, what)
-    if array.ndim != 2:
-        raise ValueError(f"{what} must be 2-dimensional, got {array.ndim} dimension(s)")
-    return array
-
-
-def _square(values, what):
-    array = _matrix(values, what)
-    if array.shape[0] != array.shape[1]:
-        raise ValueError(f"{what} must be square, got shape {array.shape}")
-    return array
+def _lead(array, core):
+    """The stack's leading extents and its matrices' count."""
+    lead = array.shape[: array.ndim - core]
+    return lead, int(np.prod(lead, dtype=np.int64))
 
 
 def det(a):
@@ -100,63 +109,151 @@ def det(a):
     soon as a pivot of the elimination is not greater than 1e-10 in absolute
     value (an absolute threshold, not scaled to the matrix). The last pivot
     is not tested: a matrix singular only there gives a product of rounding
-    error, of any magnitude; rank or solve tell a singular matrix."""
-    a = _square(a, "det: a")
+    error, of any magnitude; rank or solve tell a singular matrix.
+
+    A numpy.float64 for one matrix; for a stack (..., n, n) a float64 array
+    of the stack's shape, each element the bits of det of that matrix."""
+    a = _arrays.stack_of_squares(a, "det: a")
+    n = a.shape[-1]
     result = ctypes.c_double()
-    _checked(_c.velkora_det(a.shape[0], a.ctypes.data, ctypes.byref(result)), "det")
-    return np.float64(result.value)
+    if a.ndim == 2:
+        status = _c.velkora_det(n, _address(a), ctypes.byref(result))
+        if status != OK:
+            _checked(status, "det")
+        return np.float64(result.value)
+    lead, count = _lead(a, 2)
+    out = np.empty(count)
+    base, step = _address(a), n * n * 8
+    for i in range(count):
+        _checked(_c.velkora_det(n, base + i * step, ctypes.byref(result)), "det")
+        out[i] = result.value
+    return out.reshape(lead)
 
 
 def rank(a):
-    """The rank of the matrix a (a 1-D array is one row): the pivots greater
-    than 1e-10 in absolute value under complete pivoting, as
-    numpy.linalg.matrix_rank counts singular values above its tolerance."""
+    """The rank of the matrix a (a 1-D array is one row, a scalar a 1 x 1
+    matrix): the pivots greater than 1e-10 in absolute value under complete
+    pivoting, as numpy.linalg.matrix_rank counts singular values above its
+    tolerance. An int for one matrix; for a stack (..., m, n) an int array of
+    the stack's shape."""
     a = _doubles(a, "rank: a")
-    if a.ndim == 1:
+    _arrays.finite(a, "rank: a", "det, rank and solve take finite values only")
+    if a.ndim < 2:
         a = a.reshape(1, -1)
-    a = _matrix(a, "rank: a")
+    rows, cols = a.shape[-2:]
     result = ctypes.c_int()
-    _checked(_c.velkora_rank(a.shape[0], a.shape[1], a.ctypes.data, ctypes.byref(result)), "rank")
-    return result.value
+    if a.ndim == 2:
+        _checked(_c.velkora_rank(rows, cols, _address(a), ctypes.byref(result)), "rank")
+        return result.value
+    lead, count = _lead(a, 2)
+    out = np.empty(count, dtype=np.intp)
+    base, step = _address(a), rows * cols * 8
+    for i in range(count):
+        _checked(_c.velkora_rank(rows, cols, base + i * step, ctypes.byref(result)), "rank")
+        out[i] = result.value
+    return out.reshape(lead)
 
 
 def solve(a, b):
-    """x with a @ x == b, as numpy.linalg.solve: a square, b one right-hand
-    side (n values) or one per column (n x k). LinAlgError when a is singular
-    at the 1e-10 pivot threshold."""
-    a = _square(a, "solve: a")
-    b = _doubles(b, "solve: b")
-    n = a.shape[0]
-    if b.ndim not in (1, 2) or b.shape[0] != n:
-        raise ValueError(f"solve: b must have {n} rows, got shape {b.shape}")
-    if b.ndim == 1:
-        x = np.empty(n)
-        _checked(_c.velkora_solve(n, a.ctypes.data, b.ctypes.data, x.ctypes.data), "solve")
-        return x
-    # Every column in one call, one elimination of a: each column the bits
-    # of velkora_solve on that column alone.
-    x = np.empty(b.shape)
-    _checked(_c.velkora_solve_many(n, a.ctypes.data, b.shape[1], b.ctypes.data, x.ctypes.data), "solve")
-    return x
+    """x with a @ x == b, as numpy.linalg.solve: a square (n, n), b one
+    right-hand side (n values) or one per column (n, k). LinAlgError when a
+    is singular at the 1e-10 pivot threshold; ValueError for an infinity or
+    a NaN in a or b.
+
+    Stacks as numpy 1.24 reads them: a (..., n, n); b (..., n) when it has
+    one dimension fewer than a, else (..., n, k); the leading extents
+    broadcast. Each matrix of the result has the bits of solve on its a and
+    b alone; the columns of a b (n, k) are solved by one elimination."""
+    a = _arrays.stack_of_squares(a, "solve: a")
+    given_b = b
+    b = _arrays.doubles(_arrays.given(b), "solve: b")
+    n = a.shape[-1]
+    one = b.ndim == a.ndim - 1  # numpy's rule: b is a stack of vectors
+    core = 1 if one else 2
+    if b.ndim < core or b.shape[b.ndim - core] != n:
+        wanted = f"(..., {n})" if one else f"(..., {n}, k)"
+        raise ValueError(f"solve: b must be {wanted} for a of shape {a.shape} (a stack of vectors when b has one "
+                         f"dimension fewer than a, else of matrices), got shape {b.shape}")
+    _arrays.finite(b, "solve: b", "det, rank and solve take finite values only")
+    k = 1 if one else b.shape[-1]
+    if a.ndim == 2 and b.ndim == core:
+        x = np.empty(b.shape)
+        if one:
+            _checked(_c.velkora_solve(n, _address(a), _address(b), _address(x)), "solve")
+        else:
+            _checked(_c.velkora_solve_many(n, _address(a), k, _address(b), _address(x)), "solve")
+        return x if type(given_b) is np.ndarray else _like(given_b, x)
+    a_lead, b_lead = a.shape[:-2], b.shape[: b.ndim - core]
+    lead = _arrays.broadcast("solve", a_lead, b_lead)
+    x = np.empty(lead + b.shape[b.ndim - core :])
+    a_of, b_of = _arrays.sources(a_lead, lead), _arrays.sources(b_lead, lead)
+    a_base, b_base, x_base = _address(a), _address(b), _address(x)
+    a_step, x_step = n * n * 8, n * k * 8
+    for i, (j, m) in enumerate(zip(a_of, b_of)):
+        if one:
+            status = _c.velkora_solve(n, a_base + j * a_step, b_base + m * x_step, x_base + i * x_step)
+        else:
+            status = _c.velkora_solve_many(n, a_base + j * a_step, k, b_base + m * x_step, x_base + i * x_step)
+        if status != OK:
+            _checked(status, f"solve: {_where(a_lead, j)}")
+    return _like(given_b, x)
+
+
+def _like(given, x):
+    """x as an array of given's subclass (numpy.linalg.solve's result takes
+    b's), a plain ndarray for anything else."""
+    return given.__array_wrap__(x) if isinstance(given, np.ndarray) and type(given) is not np.ndarray else x
+
+
+def _where(lead, flat):
+    """The index of one matrix of a stack, as a[1, 0]."""
+    return "a[" + ", ".join(str(int(i)) for i in np.unravel_index(flat, lead)) + "]"
 
 
 def matmul(a, b):
-    """The matrix product a @ b, as numpy.matmul for 1-D and 2-D operands (a
-    1-D a is one row, a 1-D b one column, and that extent is dropped from the
-    result). Each element sums its products from 0.0 in ascending order."""
-    a, b = _doubles(a, "matmul: a"), _doubles(b, "matmul: b")
-    if a.ndim not in (1, 2) or b.ndim not in (1, 2):
-        raise ValueError(f"matmul: operands must be 1- or 2-dimensional, got shapes {a.shape} and {b.shape}")
+    """The matrix product a @ b, as numpy.matmul: a 1-D a is one row, a 1-D b
+    one column, and that extent is dropped from the result; stacks
+    (..., m, k) @ (..., k, p) broadcast their leading extents. Each element
+    sums its products from 0.0 in ascending order; infinities and NaNs give
+    what that sum gives (numpy propagates them too). A numpy.float64 for two
+    vectors. Scalars are refused (ValueError), as numpy.matmul refuses them."""
+    if _arrays.plain(a) and _arrays.plain(b) and a.ndim == 2 and b.ndim == 2:
+        # The fastest path, two C-ordered float64 matrices: what the general
+        # path below checks, in fewer steps (a 3 x 3 product costs about
+        # 1 us in Python against 0.4 us in the module).
+        (rows, inner), (depth, cols) = a.shape, b.shape
+        if depth == inner and rows <= _INT_MAX and inner <= _INT_MAX and cols <= _INT_MAX:
+            c = np.empty((rows, cols))
+            status = _c.velkora_multiply(rows, inner, cols, _address(a), _address(b), _address(c))
+            if status != OK:
+                _checked(status, "matmul")
+            return c
+    a, b = _arrays.given(a), _arrays.given(b)
+    for name, operand in (("a", a), ("b", b)):
+        if operand.ndim == 0:
+            raise ValueError(f"matmul: {name} must have at least one dimension (numpy.matmul takes no "
+                             f"scalars; multiply them with *), got shape ()")
+    a, b = _arrays.doubles(a, "matmul: a"), _arrays.doubles(b, "matmul: b")
     left = a.reshape(1, -1) if a.ndim == 1 else a
     right = b.reshape(-1, 1) if b.ndim == 1 else b
-    rows, inner = left.shape
-    if right.shape[0] != inner:
-        raise ValueError(f"matmul: shapes {a.shape} and {b.shape} do not fit ({inner} != {right.shape[0]})")
-    cols = right.shape[1]
-    c = np.empty((rows, cols))
-    _checked(_c.velkora_multiply(rows, inner, cols, left.ctypes.data, right.ctypes.data, c.ctypes.data), "matmul")
-    shape = ((rows,) if a.ndim == 2 else ()) + ((cols,) if b.ndim == 2 else ())
-    return c.reshape(shape) if shape != () else c[0, 0]
+    rows, inner = left.shape[-2:]
+    cols = right.shape[-1]
+    if right.shape[-2] != inner:
+        raise ValueError(f"matmul: shapes {a.shape} and {b.shape} do not fit ({inner} != {right.shape[-2]})")
+    shape = ((rows,) if a.ndim >= 2 else ()) + ((cols,) if b.ndim >= 2 else ())
+    if left.ndim == 2 and right.ndim == 2:
+        c = np.empty((rows, cols))
+        _checked(_c.velkora_multiply(rows, inner, cols, _address(left), _address(right), _address(c)), "matmul")
+        return c.reshape(shape) if shape != () else c[0, 0]
+    a_lead, b_lead = left.shape[:-2], right.shape[:-2]
+    lead = _arrays.broadcast("matmul", a_lead, b_lead)
+    c = np.empty(lead + (rows, cols))
+    a_base, b_base, c_base = _address(left), _address(right), _address(c)
+    a_step, b_step, c_step = rows * inner * 8, inner * cols * 8, rows * cols * 8
+    for i, (j, m) in enumerate(zip(_arrays.sources(a_lead, lead), _arrays.sources(b_lead, lead))):
+        _checked(_c.velkora_multiply(rows, inner, cols, a_base + j * a_step, b_base + m * b_step, c_base + i * c_step),
+                 "matmul")
+    return c.reshape(lead + shape)
 
 
 _FIT_MODES = {"centred": 0, "precise": 1}  # VELKORA_FIT_CENTRED, VELKORA_FIT_PRECISE
@@ -177,29 +274,27 @@ class ConditioningWarning(UserWarning):
 
 
 def _finite(array, what):
-    """ValueError naming the first element of array that is not finite."""
-    bad = ~np.isfinite(array)
-    if bad.any():
-        index = np.unravel_index(int(np.flatnonzero(bad)[0]), array.shape)
-        where = ", ".join(str(int(i)) for i in index)
-        raise ValueError(f"{what}[{where}] is {array[index]}: the points and weights of a fit must be finite")
+    _arrays.finite(array, what, "the points and weights of a fit must be finite")
 
 
 def _points(x, y, w, deg, what, columns):
     """x, y (one column, or one per column when columns), w (or None) as
-    C-ordered float64 arrays that velkora_fit takes, and deg as an int."""
+    C-ordered float64 arrays that velkora_fit takes, and deg as an int. The
+    shapes numpy.polyfit refuses with TypeError raise VectorShapeError."""
     deg = operator.index(deg)
-    for name, values in (("x", x), ("y", y)):
-        if np.ndim(values) == 0:  # which _doubles would make one element
-            raise ValueError(f"{what}: {name} must be an array of points, not a scalar")
     x, y = _doubles(x, f"{what}: x"), _doubles(y, f"{what}: y")
+    for name, values in (("x", x), ("y", y)):
+        if values.ndim == 0:
+            raise VectorShapeError(f"{what}: {name} must be an array of points, not a scalar (shape ())")
     shapes = (1, 2) if columns else (1,)
     if x.ndim != 1 or y.ndim not in shapes or y.shape[0] != x.size:
         wanted = "1- or 2-dimensional with one row" if columns else "1-dimensional with one value"
-        raise ValueError(f"{what}: x must be 1-dimensional and y {wanted} per point of x, "
-                         f"got shapes {x.shape} and {y.shape}")
+        raise VectorShapeError(f"{what}: x must be 1-dimensional and y {wanted} per point of x, "
+                               f"got shapes {x.shape} and {y.shape}")
     if deg < 0 or deg >= _INT_MAX:
         raise ValueError(f"{what}: deg must be from 0 to {_INT_MAX - 1}, got {deg}")
+    if x.size == 0:
+        raise VectorShapeError(f"{what}: x must hold at least one point, got shape {x.shape}")
     if x.size < deg + 1:
         raise ValueError(f"{what}: a polynomial of degree {deg} needs at least {deg + 1} points, got {x.size}")
     _finite(x, f"{what}: x")
@@ -207,8 +302,8 @@ def _points(x, y, w, deg, what, columns):
     if w is not None:
         w = _doubles(w, f"{what}: w")
         if w.shape != x.shape:
-            raise ValueError(f"{what}: w must be 1-dimensional with one weight per point of x ({x.size}), "
-                             f"got shape {w.shape}")
+            raise VectorShapeError(f"{what}: w must be 1-dimensional with one weight per point of x ({x.size}), "
+                                   f"got shape {w.shape}")
         _finite(w, f"{what}: w")
     return x, y, w, deg
 
@@ -222,8 +317,8 @@ def _accurate_fit(x, y, w, deg, mode, what, covariance=True):
     coef, centred = np.empty(size), np.empty(size)
     cov = np.empty((size, size)) if covariance else None
     summary = _library.FitSummary()
-    status = _c.velkora_fit(x.size, x.ctypes.data, y.ctypes.data, None if w is None else w.ctypes.data, deg, mode,
-                            coef.ctypes.data, centred.ctypes.data, None if cov is None else cov.ctypes.data,
+    status = _c.velkora_fit(x.size, _address(x), _address(y), None if w is None else _address(w), deg, mode,
+                            _address(coef), _address(centred), None if cov is None else _address(cov),
                             ctypes.byref(summary))
     _checked(status, what)
     return coef, centred, cov, summary
@@ -303,7 +398,7 @@ def polyfit(x, y, deg, rcond=None, full=False, w=None, cov=False, *, method="cen
         coef = np.empty((deg + 1, len(columns)))
         for j, column in enumerate(columns):
             p = np.empty(deg + 1)
-            _checked(_c.velkora_polyfit(x.size, x.ctypes.data, column.ctypes.data, deg, p.ctypes.data), "polyfit")
+            _checked(_c.velkora_polyfit(x.size, _address(x), _address(column), deg, _address(p)), "polyfit")
             coef[:, j] = p
         return coef[:, 0] if y.ndim == 1 else coef
 
@@ -385,9 +480,9 @@ class Fit:
         if flat.size > _INT_MAX:
             raise ValueError(f"Fit: at most {_INT_MAX} points, got {flat.size}")
         values = np.empty(points.shape)
-        _checked(_c.velkora_fit_evaluate(self.degree, self.centred_coef.ctypes.data, self.centre, self.scale,
-                                         flat.size, flat.ctypes.data, values.ctypes.data), "Fit")
-        return values if np.ndim(x) != 0 else np.float64(values.reshape(()))
+        _checked(_c.velkora_fit_evaluate(self.degree, _address(self.centred_coef), self.centre, self.scale,
+                                         flat.size, _address(flat), _address(values)), "Fit")
+        return values if points.ndim != 0 else values[()]
 
     def __repr__(self):
         def numbers(values, form):
@@ -421,20 +516,24 @@ def polyval(p, x):
     scheme from 0.0, as numpy.polyval: a float for a scalar x, an array of
     x's shape otherwise. No coefficients give 0.0, as numpy gives."""
     p = _doubles(p, "polyval: p")
+    if p.ndim == 0:  # numpy.polyval iterates over p: TypeError
+        raise VectorShapeError("polyval: p must be a vector of coefficients, highest power first, not a scalar "
+                               "(shape ())")
     if p.ndim != 1:
         raise ValueError(f"polyval: p must be 1-dimensional, got shape {p.shape}")
     points = _doubles(x, "polyval: x")
     degree = p.size - 1
-    values = np.zeros(points.shape)  # Horner's scheme of no coefficients
-    if degree >= 0:
-        flat = points.reshape(-1)
-        if flat.size > _INT_MAX:
-            raise ValueError(f"polyval: at most {_INT_MAX} points, got {flat.size}")
+    if degree < 0:
+        values = np.zeros(points.shape)  # Horner's scheme of no coefficients
+    else:
+        if points.size > _INT_MAX:
+            raise ValueError(f"polyval: at most {_INT_MAX} points, got {points.size}")
+        values = np.empty(points.shape)
         _checked(
-            _c.velkora_polyval_array(degree, p.ctypes.data, flat.size, flat.ctypes.data, values.ctypes.data),
+            _c.velkora_polyval_array(degree, _address(p), points.size, _address(points), _address(values)),
             "polyval",
         )
-    return values if np.ndim(x) != 0 else np.float64(values.reshape(()))
+    return values if points.ndim != 0 else values[()]
 
 
 def round_half_toward_zero(x):
@@ -446,5 +545,5 @@ def round_half_toward_zero(x):
     rounded = np.empty(values.shape, dtype=np.int32)
     if values.size > _INT_MAX:
         raise ValueError(f"round_half_toward_zero: at most {_INT_MAX} values, got {values.size}")
-    _checked(_c.velkora_round_array(values.size, values.ctypes.data, rounded.ctypes.data), "round_half_toward_zero")
-    return rounded if np.ndim(x) != 0 else int(rounded.reshape(()))
+    _checked(_c.velkora_round_array(values.size, _address(values), _address(rounded)), "round_half_toward_zero")
+    return rounded if values.ndim != 0 else int(rounded[()])

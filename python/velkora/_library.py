@@ -69,6 +69,39 @@ SIGNATURES = {
 }
 
 
+def _data_offset():
+    """Where a numpy array object holds the address of its first element
+    (the data member of numpy's PyArrayObject, right after the object's
+    header in CPython), found by comparing with arr.ctypes.data on probe
+    arrays; None where no place agrees for all of them (another Python)."""
+    import numpy as np
+
+    if sys.implementation.name != "cpython":  # id() is the object's address in CPython only
+        return None
+    base = np.arange(64.0)
+    probes = [base, base[3:], base.reshape(8, 8)[2:, 1:], np.empty((3, 5)), np.empty(1 << 16)]
+    word = ctypes.sizeof(ctypes.c_void_p)
+    for offset in range(word, 8 * word, word):
+        if all(ctypes.c_void_p.from_address(id(p) + offset).value == p.ctypes.data for p in probes):
+            return offset
+    return None
+
+
+_OFFSET = _data_offset()
+_READ = ctypes.c_void_p.from_address
+
+
+def address(array):
+    """The address of the first element of the ndarray array, as
+    array.ctypes.data gives it: read from the array object itself where
+    _data_offset found the place (about 75 ns against 420 ns for
+    array.ctypes.data, which builds an object per call; a 3 x 3 product
+    passes three addresses)."""
+    if _OFFSET is None:
+        return array.ctypes.data
+    return _READ(id(array) + _OFFSET).value
+
+
 def _declared(library):
     for name, arguments in SIGNATURES.items():
         function = getattr(library, name)
