@@ -39,8 +39,12 @@ if(NOT VELKORA_MSVC_ABI)
 
   # velkora.pc: the prefix is as many folders above the pkg-config folder as
   # that folder lies below the prefix (lib/pkgconfig: two; a multiarch
-  # lib/x86_64-linux-gnu/pkgconfig: three).
-  if(IS_ABSOLUTE "${VELKORA_PC_DIR}")
+  # lib/x86_64-linux-gnu/pkgconfig: three), so that a moved tree still
+  # finds itself. The prefix /usr is written as it is: it is the
+  # distribution's (the Debian packages), whose files never move, and
+  # pkg-config leaves out its system folders -I/usr/include and
+  # -L/usr/lib/<triplet> only when they are spelled so.
+  if(IS_ABSOLUTE "${VELKORA_PC_DIR}" OR CMAKE_INSTALL_PREFIX STREQUAL "/usr")
     set(VELKORA_PC_PREFIX ${CMAKE_INSTALL_PREFIX})
   else()
     file(RELATIVE_PATH up /${VELKORA_PC_DIR} /)
