@@ -1,6 +1,7 @@
-"""The Python package as its users get it: builds the wheel as the README
-says (pip wheel --no-build-isolation, offline) from a copy of the source
-tree, checks its tag and what it holds (the package, the licence, the
+"""The Python package as its users get it: with the package wheel (where
+setuptools needs it) or CMake missing, the build says what to install;
+builds the wheel as the README says (pip wheel --no-build-isolation,
+offline) from a copy of the source tree, checks its tag and what it holds (the package, the licence, the
 module stripped under its installed name), installs it into a fresh virtual
 environment that sees this Python's numpy and pytest, with nothing on PATH
 but the environment's own programs (no compiler, no CMake), and runs the
@@ -54,9 +55,34 @@ tree = work / "source"
 shutil.copytree(source, tree, ignore=not_copied, symlinks=True)
 
 environment = {key: value for key, value in os.environ.items() if key not in UNSET}
+build_wheel = [sys.executable, "-m", "pip", "wheel", "--no-build-isolation", "--no-deps", "--no-index", "-w"]
+
+
+def refused(what, env):
+    """The build stopped before it began, saying what to install."""
+    done = subprocess.run([str(word) for word in build_wheel + [work / "refused", tree / "python"]], env=env,
+                          capture_output=True, text=True)
+    wanted = f"velkora: building the package needs {what}"
+    if done.returncode == 0 or wanted not in done.stdout + done.stderr:
+        fail(f"the build did not say '{wanted}', but (status {done.returncode}):\n{done.stdout}\n{done.stderr}")
+
+
+# Without the package wheel, where setuptools has no bdist_wheel of its own
+# (before setuptools 70.1): a wheel module that cannot be imported stands for it.
+try:
+    import setuptools.command.bdist_wheel  # noqa: F401
+except ImportError:
+    hidden = work / "no-wheel"
+    (hidden / "wheel").mkdir(parents=True)
+    (hidden / "wheel" / "__init__.py").write_text('raise ImportError("no wheel here")\n')
+    refused("the Python package 'wheel' (Debian: apt-get install python3-wheel",
+            dict(environment, PYTHONPATH=str(hidden)))
+# Without CMake: nothing on PATH (pip and the build run this Python by its path).
+refused("CMake 3.25 or later and a C++17 compiler (Debian: apt-get install cmake g++)",
+        dict(environment, PATH=str(work / "nothing")))
+
 wheels = work / "wheels"
-run([sys.executable, "-m", "pip", "wheel", "--no-build-isolation", "--no-deps", "--no-index", "-w", wheels,
-     tree / "python"], env=environment)
+run(build_wheel + [wheels, tree / "python"], env=environment)
 built = sorted(wheels.glob("*.whl"))
 if len(built) != 1:
     fail(f"not one wheel in {wheels}: {built}")
