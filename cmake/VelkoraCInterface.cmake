@@ -92,14 +92,18 @@ install(TARGETS velkora_c EXPORT VelkoraCTargets
           NAMELINK_COMPONENT CDevelopment
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT CDevelopment)
 install(FILES include/velkora_c.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT CDevelopment)
-# The CMake targets (VelkoraConfig.cmake includes them when they are
-# installed) and velkora_c.pc, as for Velkora_d: not in the Visual C++
-# flavour's folders, whose callers link velkora_c.lib as LINKING-C.txt says.
-if(NOT VELKORA_MSVC_ABI)
-  install(EXPORT VelkoraCTargets NAMESPACE Velkora:: DESTINATION ${VELKORA_CMAKE_DIR}
-          COMPONENT CDevelopment)
-  configure_file(cmake/velkora_c.pc.in ${PROJECT_BINARY_DIR}/velkora_c.pc @ONLY)
-  install(FILES ${PROJECT_BINARY_DIR}/velkora_c.pc DESTINATION ${VELKORA_PC_DIR} COMPONENT CDevelopment)
+# The CMake target Velkora::velkora_c (VelkoraConfig.cmake includes it when
+# it is installed) and velkora_c.pc, as for Velkora_d, in every installation.
+install(EXPORT VelkoraCTargets NAMESPACE Velkora:: DESTINATION ${VELKORA_CMAKE_DIR}
+        COMPONENT CDevelopment)
+configure_file(cmake/velkora_c.pc.in ${PROJECT_BINARY_DIR}/velkora_c.pc @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/velkora_c.pc DESTINATION ${VELKORA_PC_DIR} COMPONENT CDevelopment)
+# A Windows folder of velkora_c stands alone: it carries the package's
+# config files too (the same files as the C++ module's; the MinGW folders
+# get both). On Linux the C development package depends on the C++ one,
+# which holds them.
+if(WIN32)
+  install(FILES ${VELKORA_CONFIG_FILES} DESTINATION ${VELKORA_CMAKE_DIR} COMPONENT CDevelopment)
 endif()
 
 # The other languages' declarations and how each language calls the module:

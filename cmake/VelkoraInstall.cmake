@@ -21,42 +21,44 @@ install(FILES include/Velkora.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONEN
 install(FILES include/velkora/matrix.hpp DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/velkora
         COMPONENT Development)
 
-# The CMake package and velkora.pc, for builds with GCC or clang (Linux,
-# MinGW-w64). The Visual C++ flavour's folder leaves them out: its callers
-# link Velkora_d.lib as its LINKING.txt says, and no test builds a Visual
-# C++ project through a CMake package here.
-if(NOT VELKORA_MSVC_ABI)
-  install(EXPORT VelkoraTargets NAMESPACE Velkora:: DESTINATION ${VELKORA_CMAKE_DIR}
-          COMPONENT Development)
+# The CMake package and velkora.pc, in every installation: Linux, both
+# Windows flavours (Velkora::Velkora names the module and its import
+# library, libVelkora_d.dll.a or Velkora_d.lib). VelkoraConfig.cmake takes
+# in whichever of Velkora::Velkora and Velkora::velkora_c is installed
+# beside it: the Windows folders of velkora_c carry it too
+# (cmake/VelkoraCInterface.cmake).
+install(EXPORT VelkoraTargets NAMESPACE Velkora:: DESTINATION ${VELKORA_CMAKE_DIR}
+        COMPONENT Development)
+configure_package_config_file(cmake/VelkoraConfig.cmake.in
+  ${PROJECT_BINARY_DIR}/VelkoraConfig.cmake INSTALL_DESTINATION ${VELKORA_CMAKE_DIR})
+write_basic_package_version_file(${PROJECT_BINARY_DIR}/VelkoraConfigVersion.cmake
+  COMPATIBILITY SameMajorVersion)
+set(VELKORA_CONFIG_FILES ${PROJECT_BINARY_DIR}/VelkoraConfig.cmake ${PROJECT_BINARY_DIR}/VelkoraConfigVersion.cmake)
+install(FILES ${VELKORA_CONFIG_FILES} DESTINATION ${VELKORA_CMAKE_DIR} COMPONENT Development)
 
-  configure_package_config_file(cmake/VelkoraConfig.cmake.in
-    ${PROJECT_BINARY_DIR}/VelkoraConfig.cmake INSTALL_DESTINATION ${VELKORA_CMAKE_DIR})
-  write_basic_package_version_file(${PROJECT_BINARY_DIR}/VelkoraConfigVersion.cmake
-    COMPATIBILITY SameMajorVersion)
-  install(FILES ${PROJECT_BINARY_DIR}/VelkoraConfig.cmake
-                ${PROJECT_BINARY_DIR}/VelkoraConfigVersion.cmake
-          DESTINATION ${VELKORA_CMAKE_DIR} COMPONENT Development)
-
-  # velkora.pc: the prefix is as many folders above the pkg-config folder as
-  # that folder lies below the prefix (lib/pkgconfig: two; a multiarch
-  # lib/x86_64-linux-gnu/pkgconfig: three).
-  if(IS_ABSOLUTE "${VELKORA_PC_DIR}")
-    set(VELKORA_PC_PREFIX ${CMAKE_INSTALL_PREFIX})
-  else()
-    file(RELATIVE_PATH up /${VELKORA_PC_DIR} /)
-    string(REGEX REPLACE "/$" "" up "${up}")
-    set(VELKORA_PC_PREFIX "\${pcfiledir}/${up}")
-  endif()
-  foreach(dir LIBDIR INCLUDEDIR)
-    if(IS_ABSOLUTE "${CMAKE_INSTALL_${dir}}")
-      set(VELKORA_PC_${dir} ${CMAKE_INSTALL_${dir}})
-    else()
-      set(VELKORA_PC_${dir} "\${prefix}/${CMAKE_INSTALL_${dir}}")
-    endif()
-  endforeach()
-  configure_file(cmake/velkora.pc.in ${PROJECT_BINARY_DIR}/velkora.pc @ONLY)
-  install(FILES ${PROJECT_BINARY_DIR}/velkora.pc DESTINATION ${VELKORA_PC_DIR} COMPONENT Development)
+# velkora.pc: the prefix is as many folders above the pkg-config folder as
+# that folder lies below the prefix (lib/pkgconfig: two; a multiarch
+# lib/x86_64-linux-gnu/pkgconfig: three), so that a moved tree still
+# finds itself. The prefix /usr is written as it is: it is the
+# distribution's (the Debian packages), whose files never move, and
+# pkg-config leaves out its system folders -I/usr/include and
+# -L/usr/lib/<triplet> only when they are spelled so.
+if(IS_ABSOLUTE "${VELKORA_PC_DIR}" OR CMAKE_INSTALL_PREFIX STREQUAL "/usr")
+  set(VELKORA_PC_PREFIX ${CMAKE_INSTALL_PREFIX})
+else()
+  file(RELATIVE_PATH up /${VELKORA_PC_DIR} /)
+  string(REGEX REPLACE "/$" "" up "${up}")
+  set(VELKORA_PC_PREFIX "\${pcfiledir}/${up}")
 endif()
+foreach(dir LIBDIR INCLUDEDIR)
+  if(IS_ABSOLUTE "${CMAKE_INSTALL_${dir}}")
+    set(VELKORA_PC_${dir} ${CMAKE_INSTALL_${dir}})
+  else()
+    set(VELKORA_PC_${dir} "\${prefix}/${CMAKE_INSTALL_${dir}}")
+  endif()
+endforeach()
+configure_file(cmake/velkora.pc.in ${PROJECT_BINARY_DIR}/velkora.pc @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/velkora.pc DESTINATION ${VELKORA_PC_DIR} COMPONENT Development)
 
 # The licence, in every installation of the library: beside LINKING.txt in a
 # Windows folder, in the documentation folder elsewhere. (The Debian packages

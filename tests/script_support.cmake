@@ -31,30 +31,36 @@ function(compare_with_file actual file)
 endfunction()
 
 # Checks that an installed Windows folder holds what its notes (LINKING.txt,
-# or the file named after the prefix) list, and nothing else: every path the
-# list at its top names (a name ending in "/" stands for a folder and
-# everything in it) exists, and every file in the folder is one of them or
-# lies in a listed folder.
+# or the files named after the prefix: a MinGW folder has LINKING.txt and
+# LINKING-C.txt) list, and nothing else: every path the lists at their tops
+# name (a name ending in "/" stands for a folder and everything in it)
+# exists, and every file in the folder is one of them or lies in a listed
+# folder.
 function(expect_folder_as_listed prefix)
-  set(notes LINKING.txt)
+  set(notes_files LINKING.txt)
   if(ARGC GREATER 1)
-    set(notes ${ARGV1})
+    set(notes_files ${ARGN})
   endif()
-  file(READ ${prefix}/${notes} text)
-  string(REPLACE ";" "," text "${text}")
-  string(REPLACE "\n" ";" lines "${text}")
   set(listed "")
-  foreach(line IN LISTS lines)
-    if(line STREQUAL "" AND listed)
-      break()  # the list ends at the first blank line after it began
-    endif()
-    if(line MATCHES "^([A-Za-z0-9_+.-]+(/[A-Za-z0-9_+.-]*)*)( |$)")
-      set(path ${CMAKE_MATCH_1})
-      if(path MATCHES "[/.]")
-        list(APPEND listed ${path})
+  foreach(notes IN LISTS notes_files)
+    file(READ ${prefix}/${notes} text)
+    string(REPLACE ";" "," text "${text}")
+    string(REPLACE "\n" ";" lines "${text}")
+    set(began FALSE)
+    foreach(line IN LISTS lines)
+      if(line STREQUAL "" AND began)
+        break()  # the list ends at the first blank line after it began
       endif()
-    endif()
+      if(line MATCHES "^([A-Za-z0-9_+.-]+(/[A-Za-z0-9_+.-]*)*)( |$)")
+        set(path ${CMAKE_MATCH_1})
+        if(path MATCHES "[/.]")
+          list(APPEND listed ${path})
+          set(began TRUE)
+        endif()
+      endif()
+    endforeach()
   endforeach()
+  string(JOIN " and " notes "${notes_files}")
   set(problems "")
   foreach(path IN LISTS listed)
     if(NOT EXISTS ${prefix}/${path})

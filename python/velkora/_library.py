@@ -5,7 +5,8 @@ The module is looked for, in this order:
   1. the file named by the environment variable VELKORA_C_LIBRARY, when it
      is set (and then that file alone: a wrong path is an error, never a
      quiet fall back to another build);
-  2. beside this package (where ``pip install ./python`` puts it);
+  2. beside this package, under its installed name (libvelkora_c.so.0 on
+     Linux), where ``pip install ./python`` and the wheel put it;
   3. the loader's search path (an installed libvelkora_c.so.0 or
      velkora_c.dll; LD_LIBRARY_PATH, PATH).
 When none loads, ImportError names every place tried and why it failed.
@@ -102,9 +103,17 @@ def address(array):
     return _READ(id(array) + _OFFSET).value
 
 
+class _MissingFunction(Exception):
+    """A module that loads but lacks a function of SIGNATURES (an older
+    velkora_c, or another library of that name)."""
+
+
 def _declared(library):
     for name, arguments in SIGNATURES.items():
-        function = getattr(library, name)
+        try:
+            function = getattr(library, name)
+        except AttributeError:
+            raise _MissingFunction(f"it has no function {name} (a velkora_c older than this package?)") from None
         function.argtypes, function.restype = arguments, ctypes.c_int
     library.velkora_message.argtypes, library.velkora_message.restype = [ctypes.c_int], ctypes.c_char_p
     return library
@@ -131,7 +140,7 @@ def load():
         try:
             library = _LOADER(path)
             return path, _declared(library)
-        except (OSError, AttributeError) as error:
+        except (OSError, _MissingFunction) as error:
             tried.append(f"  {path} ({where}): {error}")
     raise ImportError(
         "velkora: cannot load the C interface module velkora_c; tried\n"

@@ -16,3 +16,10 @@ else()
 endif()
 consume(${prefix} ${LIBDIR})
 message(STATUS "the installed package serves find_package and pkg-config")
+
+# A Windows folder also as a project configured with the tool chain file
+# reads its .pc file (pkg-config through CMake), as for every Windows folder.
+if(WINDOWS)
+  include(${CMAKE_CURRENT_LIST_DIR}/windows_folder.cmake)
+  consume_windows_folder(${prefix} ${TOOLCHAIN} ${WORK}/windows-folder "${EMULATOR}")
+endif()

@@ -4,7 +4,7 @@
 # interface is installed too, the C consumer likewise (Velkora::velkora_c,
 # velkora_c.pc). Needs WORK, CXX,
 # PKG_CONFIG and, for cross builds, TOOLCHAIN, EMULATOR and WINDOWS set by
-# the including script.
+# the including script; SYSROOT for a tree installed for /usr below it.
 set(consumer_source ${CMAKE_CURRENT_LIST_DIR})
 
 include(${CMAKE_CURRENT_LIST_DIR}/../script_support.cmake)
@@ -45,8 +45,15 @@ function(consume prefix libdir)
 
   # Only this prefix's pkg-config folder, none of the system's.
   set(pc ${prefix}/${libdir}/pkgconfig)
-  run(${CMAKE_COMMAND} -E env PKG_CONFIG_PATH=${pc} PKG_CONFIG_LIBDIR=${pc}
-      ${PKG_CONFIG} --cflags --libs velkora)
+  set(pc_env PKG_CONFIG_PATH=${pc} PKG_CONFIG_LIBDIR=${pc})
+  if(SYSROOT)
+    # A tree installed for the prefix /usr (DESTDIR, unpacked packages),
+    # whose .pc files name /usr: read below its root SYSROOT, as a cross
+    # build reads a target's system, system folders included.
+    list(APPEND pc_env PKG_CONFIG_SYSROOT_DIR=${SYSROOT} PKG_CONFIG_ALLOW_SYSTEM_CFLAGS=1
+                       PKG_CONFIG_ALLOW_SYSTEM_LIBS=1)
+  endif()
+  run(${CMAKE_COMMAND} -E env ${pc_env} ${PKG_CONFIG} --cflags --libs velkora)
   string(STRIP "${output}" flags)
   # The folders it names are this prefix's own, however they are spelled.
   foreach(pair "-I=include" "-L=${libdir}")
@@ -72,8 +79,7 @@ function(consume prefix libdir)
   expect_ok(${program} ${prefix})
 
   if(c_interface)
-    run(${CMAKE_COMMAND} -E env PKG_CONFIG_PATH=${pc} PKG_CONFIG_LIBDIR=${pc}
-        ${PKG_CONFIG} --cflags --libs velkora_c)
+    run(${CMAKE_COMMAND} -E env ${pc_env} ${PKG_CONFIG} --cflags --libs velkora_c)
     string(STRIP "${output}" flags)
     separate_arguments(flags UNIX_COMMAND "${flags}")
     set(program ${WORK}/pkg-config/c_consumer${exe})

@@ -4,9 +4,12 @@
 # Velkora_d.lib the way a Visual C++ build does, and runs it beside the
 # module. With the C interface (C_INTERFACE on), its folder likewise: what
 # its LINKING-C.txt lists, and the C caller compiled against the installed
-# velkora_c.h, linked against velkora_c.lib and run on the cases. Run as
+# velkora_c.h, linked against velkora_c.lib and run on the cases. Then each
+# folder through its CMake package and pkg-config file
+# (../consumer/windows_folder.cmake). Run as
 #   cmake -DBUILD_DIR=... -DWORK=... -DCXX=clang++ -DTARGET=... -DHEADERS=...
 #         -DSTARTUP=a.obj|b.obj -DMSVCRT=... -DEMULATOR=wine -DSOURCE=...
+#         -DTOOLCHAIN=... [-DMINGW_TOOLCHAIN=...]
 #         [-DC_INTERFACE=ON -DC_SOURCE=... -DCASES=... -DKERNEL32=... -DVERSION_NUMBER=...]
 #         -P consumer.cmake
 set(prefix ${WORK}/Velkora-msvc)
@@ -53,4 +56,17 @@ if(C_INTERFACE)
     message(FATAL_ERROR "c_caller.exe printed: ${output}")
   endif()
   message(STATUS "a C program linked against the installed velkora_c.lib gives the bits of every case")
+endif()
+
+# The same folders through their CMake package and .pc files: a project
+# configured with this flavour's tool chain file against each, and against
+# the C interface's folder one configured with MinGW-w64's (whose callers
+# get this velkora_c in the MinGW folders).
+include(${CMAKE_CURRENT_LIST_DIR}/../consumer/windows_folder.cmake)
+consume_windows_folder(${prefix} ${TOOLCHAIN} ${WORK}/cmake-consumer "${EMULATOR}")
+if(C_INTERFACE)
+  consume_windows_folder(${c_prefix} ${TOOLCHAIN} ${WORK}/cmake-c-consumer "${EMULATOR}")
+  if(MINGW_TOOLCHAIN)
+    consume_windows_folder(${c_prefix} ${MINGW_TOOLCHAIN} ${WORK}/mingw-c-consumer "${EMULATOR}")
+  endif()
 endif()

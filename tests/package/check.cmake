@@ -4,7 +4,8 @@
 # builds the consumers against that; then makes the Debian packages with
 # cpack, checks their metadata and contents, has lintian find no error in
 # them (when it is installed), unpacks all four into a second scratch root
-# and builds the consumers against them. Run as
+# and builds the consumers against them, and has pkg-config read their .pc
+# files as on the machine they are installed on. Run as
 #   cmake -DSOURCE_DIR=... -DWORK=... -DCXX=... -DPKG_CONFIG=... -DCPACK=...
 #         -DDPKG_DEB=... -DVERSION=... [-DLINTIAN=lintian] -P check.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/../consumer/consume.cmake)
@@ -25,6 +26,7 @@ run(${CMAKE_COMMAND} --build ${build} --target Velkora velkora_c -j 4)
 run(${CMAKE_COMMAND} -E env DESTDIR=${WORK}/destdir ${CMAKE_COMMAND} --install ${build})
 set(WORK_ROOT ${WORK})
 set(WORK ${WORK_ROOT}/destdir-consumer)
+set(SYSROOT ${WORK_ROOT}/destdir)
 consume(${WORK_ROOT}/destdir/usr ${libdir})
 
 # The packages and what they say of themselves.
@@ -147,5 +149,25 @@ foreach(deb ${runtime} ${development} ${c_runtime} ${c_development})
   run(${DPKG_DEB} -x ${deb} ${root})
 endforeach()
 set(WORK ${WORK_ROOT}/package-consumer)
+set(SYSROOT ${root})
 consume(${root}/usr ${libdir})
+
+# The .pc files as pkg-config reads them on the machine the packages are
+# installed on: the system's own folders, spelled as such (so that
+# pkg-config leaves them out), no path through the pkg-config folder.
+foreach(pair "velkora=-lVelkora_d" "velkora_c=-lvelkora_c")
+  string(REPLACE "=" ";" pair "${pair}")
+  list(GET pair 0 name)
+  list(GET pair 1 library)
+  set(pc ${root}/${lib}/pkgconfig)
+  run(${CMAKE_COMMAND} -E env PKG_CONFIG_PATH=${pc} PKG_CONFIG_LIBDIR=${pc} PKG_CONFIG_ALLOW_SYSTEM_CFLAGS=1
+      PKG_CONFIG_ALLOW_SYSTEM_LIBS=1 ${PKG_CONFIG} --cflags --libs ${name})
+  string(STRIP "${output}" all)
+  run(${CMAKE_COMMAND} -E env PKG_CONFIG_PATH=${pc} PKG_CONFIG_LIBDIR=${pc} ${PKG_CONFIG} --cflags ${name})
+  string(STRIP "${output}" cflags)
+  if(NOT all STREQUAL "-I/usr/include -L/usr/${libdir} ${library}" OR NOT cflags STREQUAL "")
+    message(FATAL_ERROR "${name}.pc of the packages gives '${all}' (with the system folders), "
+                        "'${cflags}' (without), not '-I/usr/include -L/usr/${libdir} ${library}' and ''")
+  endif()
+endforeach()
 message(STATUS "the Debian packages install, describe themselves and serve find_package and pkg-config")
