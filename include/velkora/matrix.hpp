@@ -47,7 +47,7 @@
 //     them carries them through as IEEE arithmetic (and numpy) does: the
 //     product a * b and a * v, +, -, scaling, transpose(), ==, and the
 //     values of a Polynomial or a Fit (a NaN or an infinity at x, or among
-//     the coefficients, gives what Horner's scheme gives).
+//     a Polynomial's coefficients, gives what Horner's scheme gives).
 //   - Matrix{2, 3} and a floating-point size (Matrix(2.7, 3)) do not compile:
 //     braces hold rows, sizes are whole numbers in parentheses.
 //   - A numerically singular case is a value, as in the module: det gives
