@@ -117,6 +117,16 @@ TEST_F(Years, ResultsAreTheBitsOfTheModule) {
             expected.push_back(static_cast<std::uint64_t>(s.refinements));
             EXPECT_EQ(AllBits(*f), expected);
             EXPECT_EQ(Bits((*f)(x)), Bits(expected_values));
+            // Abscissas that are not finite are carried through, not refused.
+            const std::vector<double> odd = {std::numeric_limits<double>::infinity(),
+                                             -std::numeric_limits<double>::infinity(),
+                                             std::numeric_limits<double>::quiet_NaN()};
+            std::vector<double> odd_values(odd.size());
+            ASSERT_EQ(velkora_fit_evaluate(3, t.data(), s.centre, s.scale, 3, odd.data(),
+                                           odd_values.data()),
+                      VELKORA_OK);
+            EXPECT_EQ(Bits((*f)(odd)), Bits(odd_values));
+            for (double v : odd_values) EXPECT_FALSE(std::isfinite(v)) << v;
         }
     }
 }

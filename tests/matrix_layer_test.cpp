@@ -505,6 +505,95 @@ TEST_F(Layer, MisuseGivesItsExceptionBeforeAnyWork) {
     EXPECT_EQ(target, m23) << "a refused compound assignment changed its target";
 }
 
+// One rule for infinities and NaNs. det, rank, solve and polyfit refuse
+// them, before anything is requested from the heap, naming the first by its
+// place (rows first) and value; the product by a matrix and by a vector and
+// a polynomial's value carry them through as IEEE arithmetic and numpy do
+// (numpy.matmul, numpy.polyval: inf * 0 is a NaN, and Horner's first step
+// multiplies 0.0 by x), with the bits of the core calls.
+TEST_F(Layer, NonFiniteInputIsRefusedByTheSolversAndCarriedByTheArithmetic) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    // The operands exist before the count starts: a refusal obtains nothing.
+    const Matrix unit = Matrix::identity(2), nan_below{{1, 2}, {nan, 4}},
+                 inf_last{{1, 2, 3}, {4, 5, 6}, {7, 8, -inf}}, two{{1, inf}, {nan, 4}},
+                 nan_first{{nan, 1}, {1, 1}}, wide{{1, 2, 3}, {4, 5, inf}},
+                 nan_pivot{{1, 0}, {0, nan}}, inf_pivot{{inf, 1}, {1, 1}}, inf_corner{{1, 0}, {0, inf}};
+    struct Refusal { const char* name; std::function<void()> run; const char* says; };
+    const Refusal refusals[] = {
+        {"det, a NaN", [&] { (void)velkora::det(nan_below); }, "velkora::det: a(1, 0) = nan is not finite"},
+        {"det, an infinity", [&] { (void)velkora::det(inf_last); }, "velkora::det: a(2, 2) = -inf is not finite"},
+        {"det, the first of two", [&] { (void)velkora::det(two); }, "velkora::det: a(0, 1) = inf is not finite"},
+        {"rank, a NaN it would pass over", [&] { (void)velkora::rank(nan_first); }, "velkora::rank: a(0, 0) = nan is not finite"},
+        {"rank of a non-square matrix", [&] { (void)velkora::rank(wide); }, "velkora::rank: a(1, 2) = inf is not finite"},
+        {"solve, a NaN pivot", [&] { (void)velkora::solve(nan_pivot, {1, 1}); }, "velkora::solve: a(1, 1) = nan is not finite"},
+        {"solve, an infinite pivot", [&] { (void)velkora::solve(inf_pivot, {1, 1}); }, "velkora::solve: a(0, 0) = inf is not finite"},
+        {"solve, the right-hand side", [&] { (void)velkora::solve(unit, {1, -inf}); }, "velkora::solve: b[1] = -inf is not finite"},
+        {"solve, the matrix before the right-hand side", [&] { (void)velkora::solve(inf_corner, {nan, 1}); }, "velkora::solve: a(1, 1) = inf is not finite"},
+        {"polyfit, an abscissa", [=] { (void)velkora::polyfit({0, -inf, 2}, {1, 3, 5}, 1); }, "velkora::polyfit: abscissa x[1] = -inf is not finite"},
+        {"polyfit, an ordinate", [=] { (void)velkora::polyfit({0, 1, 2}, {1, 3, nan}, 1); }, "velkora::polyfit: ordinate y[2] = nan is not finite"},
+    };
+    for (const Refusal& r : refusals) {
+        SCOPED_TRACE(r.name);
+        testheap::Reset();
+        try {
+            r.run();
+            ADD_FAILURE() << "accepted";
+        } catch (const std::invalid_argument& e) {
+            EXPECT_EQ(std::string(e.what()), r.says);
+        }
+        EXPECT_EQ(testheap::Current().requests, 0u) << "work done before the refusal";
+    }
+
+    // What the arithmetic gives: a NaN, an infinity of a sign, or a number.
+    const auto kind = [](double v) -> std::string {
+        return std::isnan(v) ? "nan" : std::isinf(v) ? (v > 0 ? "inf" : "-inf") : "finite";
+    };
+    // The layer's product, the core's, and what each element is.
+    struct Product { const char* name; Matrix a, b; std::vector<std::string> kinds; };
+    const Product products[] = {
+        {"inf * 0 + 1 * 1, inf * 1 + 1 * 1; a row without the infinity",
+         Matrix{{inf, 1}, {1, 2}}, Matrix{{0, 1}, {1, 1}}, {"nan", "inf", "finite", "finite"}},
+        {"inf - inf", Matrix{{inf, -inf}}, Matrix{{1}, {1}}, {"nan"}},
+        {"a NaN times 0", Matrix{{nan, 0}}, Matrix{{0}, {0}}, {"nan"}},
+        {"a sum that overflows", Matrix{{1e308, 1e308}}, Matrix{{1}, {1}}, {"inf"}},
+        {"-inf times a negative", Matrix{{1, 2}}, Matrix{{-inf, 3}, {-1, 0}}, {"-inf", "finite"}},
+    };
+    for (const Product& p : products) {
+        SCOPED_TRACE(p.name);
+        CMatrix a = p.a.core(), b = p.b.core();  // owning copies for the core's members
+        const Matrix got = p.a * p.b;
+        const Rows core = Kept(a * b);
+        EXPECT_EQ(Bits(ReadLayer(got)), Bits(core));
+        std::vector<std::string> kinds;
+        for (const auto& row : core) {
+            for (double v : row) kinds.push_back(kind(v));
+        }
+        EXPECT_EQ(kinds, p.kinds);
+        if (p.a.cols() == 2 && p.a.rows() == 2) {
+            const std::vector<double> v = {p.b(0, 0), p.b(1, 0)};
+            EXPECT_EQ(Bits(ReadLayer(p.a * v)), Bits(Kept(a * v.data()))) << "a * v";
+        }
+    }
+    struct Value { const char* name; std::vector<double> c; double x; const char* kind; };
+    const Value values[] = {
+        {"x at inf: 0.0 * inf first", {1, 0}, inf, "nan"},
+        {"2x + 1 at -inf", {2, 1}, -inf, "nan"},
+        {"a constant at NaN", {3}, nan, "nan"},
+        {"a NaN coefficient", {1, nan}, 2.0, "nan"},
+        {"an infinite coefficient", {inf}, 2.0, "inf"},
+        {"an infinite last coefficient", {1, -inf}, 2.0, "-inf"},
+        {"a value that overflows", {1e308, 0}, 10.0, "inf"},
+    };
+    for (const Value& v : values) {
+        SCOPED_TRACE(v.name);
+        std::vector<double> c = v.c;
+        const double got = velkora::Polynomial(v.c)(v.x);
+        EXPECT_EQ(kind(got), v.kind) << got;
+        EXPECT_EQ(Bits(got), Bits(Gorner(c.data(), v.x, static_cast<int>(c.size()) - 1)));
+    }
+}
+
 // Chained expressions with each of their allocations failing in turn: the
 // failure is the library's own std::bad_alloc with the module's text, nothing
 // obtained stays allocated, and the operands are as they were.

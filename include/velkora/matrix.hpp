@@ -35,9 +35,19 @@
 //   - Misuse that the module leaves to its callers is reported here:
 //     std::invalid_argument for negative or mismatched dimensions, a
 //     non-square det or solve, ragged rows, a negative degree, too few points,
-//     a non-finite value given to solve, polyfit or fit, a divisor that is not
-//     a power of two; std::out_of_range for an index outside the matrix in
-//     at().
+//     a divisor that is not a power of two; std::out_of_range for an index
+//     outside the matrix in at().
+//   - Non-finite values, one rule: det, rank, solve, polyfit and fit refuse
+//     an infinity or a NaN anywhere in their input with
+//     std::invalid_argument, found before any work, whose text names the
+//     first one by its place and value ("velkora::det: a(1, 0) = nan is not
+//     finite", "velkora::polyfit: ordinate y[2] = inf is not finite"): the
+//     module's pivot rule would read them as singular or as usable pivots
+//     and give results of no meaning. The arithmetic that has a meaning for
+//     them carries them through as IEEE arithmetic (and numpy) does: the
+//     product a * b and a * v, +, -, scaling, transpose(), ==, and the
+//     values of a Polynomial or a Fit (a NaN or an infinity at x, or among
+//     a Polynomial's coefficients, gives what Horner's scheme gives).
 //   - Matrix{2, 3} and a floating-point size (Matrix(2.7, 3)) do not compile:
 //     braces hold rows, sizes are whole numbers in parentheses.
 //   - A numerically singular case is a value, as in the module: det gives
@@ -181,14 +191,38 @@ inline std::string digits(double x) {
 #endif
 }
 
+// The place of the first of the n values that is not finite; n when all are.
+inline std::size_t first_not_finite(const double* values, std::size_t n) {
+    return static_cast<std::size_t>(
+        std::find_if(values, values + n, [](double x) { return !finite(x); }) - values);
+}
+
+// The refusal of a value that is not finite: "<place> = <value> is not finite".
+[[noreturn]] inline void not_finite(const std::string& place, double value) {
+    throw std::invalid_argument(place + " = " + digits(value) + " is not finite");
+}
+
 // Every one of the n values finite, or invalid_argument naming the first
 // that is not: "<opening><index><closing> = <value> is not finite".
 inline void require_finite(const double* values, std::size_t n, const std::string& opening,
                            const char* closing) {
-    const double* bad = std::find_if(values, values + n, [](double x) { return !finite(x); });
-    if (bad != values + n) {
-        throw std::invalid_argument(opening + std::to_string(bad - values) + closing + " = " +
-                                    digits(*bad) + " is not finite");
+    const std::size_t bad = first_not_finite(values, n);
+    if (bad != n) not_finite(opening + std::to_string(bad) + closing, values[bad]);
+}
+
+// Every element of m finite, or invalid_argument naming the first that is
+// not, row by row: "<who>: a(<row>, <column>) = <value> is not finite". The
+// text is built only for the refusal, so a finite matrix costs its
+// comparisons alone.
+inline void require_finite(const CMatrix& m, const char* who) {
+    const std::size_t cols = static_cast<std::size_t>(m.m_nCols);
+    for (int i = 0; i < m.m_nRows; ++i) {
+        const std::size_t bad = first_not_finite(m.m_pData[i], cols);
+        if (bad != cols) {
+            not_finite(std::string(who) + ": a(" + std::to_string(i) + ", " + std::to_string(bad) +
+                           ")",
+                       m.m_pData[i][bad]);
+        }
     }
 }
 
@@ -324,7 +358,8 @@ public:
     Matrix operator-() const { return *this * -1.0; }
 
     // Matrix product: a.cols() == b.rows(); each element sums its terms in
-    // ascending order from 0.0.
+    // ascending order from 0.0. Infinities and NaNs are carried through, as
+    // numpy.matmul carries them (inf * 0 is a NaN), not refused.
     friend Matrix operator*(const Matrix& a, const Matrix& b) {
         if (a.cols() != b.rows()) {
             throw std::invalid_argument("velkora: a * b of " + detail::shape(a.rows(), a.cols()) +
@@ -480,17 +515,24 @@ inline std::ostream& operator<<(std::ostream& os, const Matrix& m) {
 }
 
 // The determinant of a square matrix, as CMatrix::Det (0.0 at the first
-// unusable pivot, the last one untested; 1.0 for 0 x 0).
+// unusable pivot, the last one untested; 1.0 for 0 x 0). Every element
+// finite: an infinity or a NaN is std::invalid_argument naming it, found
+// before any work (the module would read a NaN pivot as a zero one and give
+// 0.0, or carry an infinity into a product of no meaning).
 [[nodiscard]] inline double det(const Matrix& a) {
     if (a.rows() != a.cols()) {
         throw std::invalid_argument("velkora::det of a " + detail::shape(a.rows(), a.cols()) +
                                     " matrix");
     }
+    detail::require_finite(a.core(), "velkora::det");
     return detail::guarded([&] { return detail::reading(a.core()).Det(); });
 }
 
 // The rank, as CMatrix::Rang: the usable pivots under complete pivoting.
+// Every element finite, as for det: the module's search for the largest
+// pivot passes over a NaN, so a NaN would lower the rank without a word.
 [[nodiscard]] inline int rank(const Matrix& a) {
+    detail::require_finite(a.core(), "velkora::rank");
     return detail::guarded([&] { return detail::reading(a.core()).Rang(); });
 }
 
@@ -512,10 +554,7 @@ inline std::ostream& operator<<(std::ostream& os, const Matrix& m) {
                                     " right-hand values for " + std::to_string(a.rows()) + " rows");
     }
     const int n = a.rows();
-    for (int i = 0; i < n; ++i) {
-        detail::require_finite(a.core().m_pData[i], static_cast<std::size_t>(n),
-                               "velkora::solve: a(" + std::to_string(i) + ", ", ")");
-    }
+    detail::require_finite(a.core(), "velkora::solve");
     detail::require_finite(b.data(), b.size(), "velkora::solve: b[", "]");
     std::vector<double> x(b.size());
     double none = 0.0;  // Gauss returns the array it is given: never null here
@@ -544,7 +583,9 @@ public:
     const std::vector<double>& coefficients() const noexcept { return c_; }
 
     // The value at x by the module's Horner scheme (as Gorner): from 0.0,
-    // s = s * x + c for each coefficient in turn. No coefficients: 0.0.
+    // s = s * x + c for each coefficient in turn. No coefficients: 0.0. An
+    // infinity or a NaN, at x or among the coefficients, is carried through
+    // (numpy.polyval's results), not refused.
     double operator()(double x) const {
         return Gorner(const_cast<double*>(c_.data()), x, static_cast<int>(c_.size()) - 1);
     }

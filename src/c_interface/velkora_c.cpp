@@ -5,13 +5,18 @@
 // into VELKORA_NO_MEMORY. An input the computation only reads is a view: a
 // matrix that owns nothing, whose row table points into the caller's
 // row-major array; an input it changes (Gauss works in place) is copied into
-// an owning matrix. A result comes out of the entry point's own matrix into
-// the caller's array, or, for the product, is computed by the product's own
-// kernel straight into it when it overlaps no input. Only bits move, so
-// every result has exactly the bits of the entry point it calls, which also
-// keeps the caller's floating-point state. Storage is obtained before
-// anything is read from the caller and released before the call returns;
-// outputs are written last, so they may be inputs too.
+// an owning matrix. A result of the product, the sums, the scaling or the
+// transpose is computed straight into the caller's array by the operator's
+// own computation (MultiplyInto, AddInto, SubtractInto, ScaleInto,
+// TransposeInto) when it overlaps no input it is computed from (for the
+// element-wise ones, when it is an input itself or overlaps none);
+// otherwise, and for every other result, it comes out of the entry point's
+// own matrix into the caller's array. The arithmetic is the entry point's,
+// so every result has exactly its bits, which also keeps the caller's
+// floating-point state. Storage is obtained before anything is read from the
+// caller and released before the call returns; nothing can fail once the
+// first output is written, so outputs are written only on VELKORA_OK, and
+// outputs that overlap inputs are written last.
 #include "velkora_c.h"
 
 #include <climits>
@@ -22,9 +27,11 @@
 #include "Velkora.h"
 #include "elimination/elimination.h"
 #include "elimination/gauss.h"
+#include "matrix/elementwise.h"
 #include "matrix/fp_guard.h"
 #include "matrix/product.h"
 #include "matrix/scratch.h"
+#include "matrix/transpose.h"
 #include "matrix/working_copy.h"
 #include "polynomial/accurate_fit.h"
 #include "polynomial/binary.h"
@@ -95,6 +102,13 @@ bool Overlap(const double* a, Count m, const double* b, Count n) {
     return x < y + n * sizeof(double) && y < x + m * sizeof(double);
 }
 
+// Whether an element-wise result c of count doubles may be written while its
+// input a of as many is read: c is a itself (each element read before it is
+// written) or shares no element with it.
+bool InPlaceOrApart(const double* c, const double* a, Count count) {
+    return c == a || !Overlap(c, count, a, count);
+}
+
 // An array of rows x cols doubles that holds none: a result of no element
 // is written by doing nothing, at no cost per row.
 bool Empty(long long rows, long long cols) { return rows == 0 || cols == 0; }
@@ -128,6 +142,25 @@ int Deliver(const CMatrix& result, double* out) {
     kept = result;
     Drain(kept, out);
     return VELKORA_OK;
+}
+
+// c = a + b or a - b, rows x cols, not empty: the operator's result (op,
+// operator+ or operator-) copied into c when c overlaps an input in part,
+// else the same computation (into, AddInto or SubtractInto) straight into
+// c's rows.
+template <class Operator, class Into>
+int ElementWise(int rows, int cols, const double* a, const double* b, double* c, Operator op,
+                Into into) {
+    const Count count = static_cast<Count>(rows) * static_cast<Count>(cols);
+    const bool direct = InPlaceOrApart(c, a, count) && InPlaceOrApart(c, b, count);
+    return Status([&] {
+        Tables tables((direct ? 3 : 2) * TableDoubles(rows));
+        CMatrix left = View(rows, cols, a, tables), right = View(rows, cols, b, tables);
+        if (!direct) return Deliver(op(left, right), c);
+        CMatrix result = View(rows, cols, c, tables);
+        into(left.m_pData, right.m_pData, result.m_pData, rows, cols);
+        return static_cast<int>(VELKORA_OK);
+    });
 }
 
 }  // namespace
@@ -220,22 +253,27 @@ int VELKORA_C_CALL velkora_solve_many(int n, const double* a, int k, const doubl
 int VELKORA_C_CALL velkora_add(int rows, int cols, const double* a, const double* b, double* c) {
     if (!Given(a, rows, cols) || !Given(b, rows, cols) || !Given(c, rows, cols)) return VELKORA_INVALID_ARGUMENT;
     if (Empty(rows, cols)) return VELKORA_OK;
-    return OnPair(rows, cols, a, b, [&](CMatrix& l, CMatrix& r) { return Deliver(l + r, c); });
+    return ElementWise(rows, cols, a, b, c, [](CMatrix& l, CMatrix& r) { return l + r; }, velkora::AddInto);
 }
 
 int VELKORA_C_CALL velkora_subtract(int rows, int cols, const double* a, const double* b, double* c) {
     if (!Given(a, rows, cols) || !Given(b, rows, cols) || !Given(c, rows, cols)) return VELKORA_INVALID_ARGUMENT;
     if (Empty(rows, cols)) return VELKORA_OK;
-    return OnPair(rows, cols, a, b, [&](CMatrix& l, CMatrix& r) { return Deliver(l - r, c); });
+    return ElementWise(rows, cols, a, b, c, [](CMatrix& l, CMatrix& r) { return l - r; },
+                       velkora::SubtractInto);
 }
 
 int VELKORA_C_CALL velkora_scale(int rows, int cols, const double* a, double s, double* c) {
     if (!Given(a, rows, cols) || !Given(c, rows, cols)) return VELKORA_INVALID_ARGUMENT;
     if (Empty(rows, cols)) return VELKORA_OK;
+    const bool direct = InPlaceOrApart(c, a, static_cast<Count>(rows) * static_cast<Count>(cols));
     return Status([&] {
-        Tables tables(TableDoubles(rows));
+        Tables tables((direct ? 2 : 1) * TableDoubles(rows));
         CMatrix m = View(rows, cols, a, tables);
-        return Deliver(m * s, c);
+        if (!direct) return Deliver(m * s, c);
+        CMatrix result = View(rows, cols, c, tables);  // operator*'s computation, into c
+        velkora::ScaleInto(m.m_pData, s, result.m_pData, rows, cols);
+        return static_cast<int>(VELKORA_OK);
     });
 }
 
@@ -264,10 +302,15 @@ int VELKORA_C_CALL velkora_multiply(int rows, int inner, int cols, const double*
 int VELKORA_C_CALL velkora_transpose(int rows, int cols, const double* a, double* t) {
     if (!Given(a, rows, cols) || !Given(t, cols, rows)) return VELKORA_INVALID_ARGUMENT;
     if (Empty(rows, cols)) return VELKORA_OK;
+    const Count count = static_cast<Count>(rows) * static_cast<Count>(cols);
+    const bool direct = !Overlap(t, count, a, count);  // the copy reads a across t's rows
     return Status([&] {
-        Tables tables(TableDoubles(rows));
+        Tables tables(TableDoubles(rows) + (direct ? TableDoubles(cols) : 0));
         CMatrix m = View(rows, cols, a, tables);
-        return Deliver(m.Transp(), t);
+        if (!direct) return Deliver(m.Transp(), t);
+        CMatrix result = View(cols, rows, t, tables);  // Transp's copy, into t
+        velkora::TransposeInto(m.m_pData, result.m_pData, rows, cols);
+        return static_cast<int>(VELKORA_OK);
     });
 }
 

@@ -366,6 +366,70 @@ static void check_round_array(void) {
           "round_array: null arrays and a negative count refused");
 }
 
+/* Outputs that are inputs, or overlap them in part: the sums, the scaling
+   and the transpose write straight into an output apart from their inputs
+   or equal to one (element-wise), and through a copy otherwise; every way
+   gives the bits of the output of its own, and leaves the inputs that are
+   not outputs as they were. */
+static void check_outputs_over_inputs(void) {
+    typedef int(VELKORA_C_CALL * pair_fn)(int, int, const double*, const double*, double*);
+    const pair_fn pairs[2] = {v.add, v.subtract};
+    const char* const names[2] = {"add", "subtract"};
+    double p[6] = {1.5, -0.0, 3, 1e308, -2, 0.25}, q[6] = {0.5, 0.0, -3, 1e308, 7, -0.125};
+    double apart[6], w[6], keep[6], shared[9];
+    int k, same;
+    p[2] = 1.0 / 0.0;
+    q[5] = -(0.0 / 0.0);
+    memcpy(keep, q, sizeof q);
+    for (k = 0; k < 2; ++k) {
+        const pair_fn f = pairs[k];
+        same = f(2, 3, p, q, apart) == VELKORA_OK;
+        memcpy(w, p, sizeof p);
+        same = same && f(2, 3, w, q, w) == VELKORA_OK && memcmp(w, apart, sizeof w) == 0; /* c = a */
+        memcpy(w, q, sizeof q);
+        same = same && f(2, 3, p, w, w) == VELKORA_OK && memcmp(w, apart, sizeof w) == 0; /* c = b */
+        memcpy(shared + 1, p, sizeof p); /* c one element below a: a copy first */
+        same = same && f(2, 3, shared + 1, q, shared) == VELKORA_OK && memcmp(shared, apart, sizeof apart) == 0;
+        memcpy(shared, p, sizeof p); /* c one element above a */
+        same = same && f(2, 3, shared, q, shared + 1) == VELKORA_OK && memcmp(shared + 1, apart, sizeof apart) == 0;
+        memcpy(shared + 3, q, sizeof q); /* c over half of b */
+        same = same && f(2, 3, p, shared + 3, shared) == VELKORA_OK && memcmp(shared, apart, sizeof apart) == 0;
+        same = same && f(2, 3, p, p, apart) == VELKORA_OK; /* a = b = c */
+        memcpy(w, p, sizeof p);
+        same = same && f(2, 3, w, w, w) == VELKORA_OK && memcmp(w, apart, sizeof w) == 0;
+        same = same && memcmp(q, keep, sizeof q) == 0;
+        check_in(same, names[k],
+                 " into a, into b, into all three, and into arrays overlapping a or b in part: the bits of an array apart");
+    }
+    same = v.scale(2, 3, p, -0.5, apart) == VELKORA_OK;
+    memcpy(w, p, sizeof p);
+    same = same && v.scale(2, 3, w, -0.5, w) == VELKORA_OK && memcmp(w, apart, sizeof w) == 0;
+    memcpy(shared + 2, p, sizeof p);
+    same = same && v.scale(2, 3, shared + 2, -0.5, shared) == VELKORA_OK && memcmp(shared, apart, sizeof apart) == 0;
+    memcpy(shared, p, sizeof p);
+    same = same && v.scale(2, 3, shared, -0.5, shared + 3) == VELKORA_OK && memcmp(shared + 3, apart, sizeof apart) == 0;
+    check(same, "scale into a, and into arrays overlapping a in part: the bits of an array apart");
+    /* A 2 x 3 transpose in place moves every element but the corners. */
+    same = v.transpose(2, 3, p, apart) == VELKORA_OK && apart[1] == 1e308 && apart[2] == -0.0 && apart[4] == 1.0 / 0.0;
+    memcpy(w, p, sizeof p);
+    same = same && v.transpose(2, 3, w, w) == VELKORA_OK && memcmp(w, apart, sizeof w) == 0;
+    memcpy(shared + 1, p, sizeof p);
+    same = same && v.transpose(2, 3, shared + 1, shared) == VELKORA_OK && memcmp(shared, apart, sizeof apart) == 0;
+    memcpy(shared, p, sizeof p);
+    same = same && v.transpose(2, 3, shared, shared + 3) == VELKORA_OK && memcmp(shared + 3, apart, sizeof apart) == 0;
+    same = same && v.transpose(3, 2, p, apart) == VELKORA_OK; /* the other shape */
+    memcpy(w, p, sizeof p);
+    same = same && v.transpose(3, 2, w, w) == VELKORA_OK && memcmp(w, apart, sizeof w) == 0;
+    {
+        double square[9], t[9];
+        memcpy(square, p, sizeof p);
+        memcpy(square + 6, q, 3 * sizeof(double));
+        same = same && v.transpose(3, 3, square, t) == VELKORA_OK && v.transpose(3, 3, square, square) == VELKORA_OK &&
+               memcmp(square, t, sizeof t) == 0;
+    }
+    check(same, "transpose into a (2 x 3, 3 x 2, 3 x 3), and into arrays overlapping a in part: the bits of an array apart");
+}
+
 static void check_failures(void) {
     double a[4] = {1, 2, 3, 4}, b[2] = {5, 6}, x[2] = {-7, -7}, d = -7, singular[4] = {1, 2, 2, 4};
     double y[3] = {1, 2, 3}, c[4] = {-7, -7, -7, -7}, same[3] = {2, 2, 2};
@@ -487,6 +551,7 @@ int main(int argc, char** argv) {
                  ": the same bits, and the state given back, after VELKORA_NO_MEMORY too");
     }
     check_failures();
+    check_outputs_over_inputs();
     check_solve_many();
     check_round_array();
     printf("%d passed, %d failed\n", passed, failed);
