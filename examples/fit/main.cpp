@@ -1,7 +1,8 @@
 // fit: least-squares polynomial fit of measured points with Velkora.
 //
-// Reads "x y" pairs (or two columns of a table as spreadsheets export it), fits a polynomial with Velkora's accurate fit
-// (velkora_fit, in a centred and scaled variable) or, with --raw, by Mnkm's
+// Reads "x y" pairs, or two columns of a table as spreadsheets export it,
+// fits a polynomial with Velkora's accurate fit (velkora_fit, in a centred
+// and scaled variable) or, with --raw, by Mnkm's
 // normal equations in x itself, and reports the coefficients with their
 // standard errors, the residual standard deviation, the degrees of freedom,
 // R-squared and the condition of the normal equations; for a NIST reference
@@ -152,7 +153,14 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
                         "header), got \"" + value + "\"";
                 return false;
             }
-            options.columns = ColumnChoice{value.substr(0, comma), value.substr(comma + 1)};
+            // "time, signal" names the columns "time,signal" does.
+            const auto trimmed = [](std::string word) {
+                const size_t first = word.find_first_not_of(" \t");
+                if (first == std::string::npos) return std::string();
+                return word.substr(first, word.find_last_not_of(" \t") - first + 1);
+            };
+            options.columns =
+                ColumnChoice{trimmed(value.substr(0, comma)), trimmed(value.substr(comma + 1))};
         } else if (name == "json") {
             options.json = true;
         } else if (name == "points") {

@@ -377,7 +377,8 @@ std::string PlotSvg(const std::vector<double>& x, const std::vector<double>& y,
     residual.Points(out, x, analysis.residuals, "#2ca02c");
     out << "</g>\n</g>\n"
         << "<text x=\"" << kLeft + residual.plotW / 2 << "\" y=\"" << height - 18
-        << "\" text-anchor=\"middle\">" << Escape(LabelsFor(fit.ax, fit.ax.Step()).Name(xName.empty() ? "x" : xName))
+        << "\" text-anchor=\"middle\">"
+        << Escape(LabelsFor(fit.ax, fit.ax.Step()).Name(xName.empty() ? "x" : xName))
         << "</text>\n"
         << "</svg>\n";
     return out.str();
