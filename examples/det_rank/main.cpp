@@ -11,10 +11,12 @@
 #include <cmath>
 #include <cstdio>
 #include <deque>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iostream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "Velkora.h"
@@ -134,11 +136,12 @@ bool ReadMatrix(std::istream& in, const std::string& source, const InputFormat& 
 }
 
 // The matrix of the file, read so that the program holds little beyond the
-// matrix itself: a file is read twice, once for its shape and once into the
-// matrix; standard input, which can be read only once, keeps its numbers in
-// a deque until the matrix is made (blocks of a few hundred bytes, so that
-// growing it never copies what it holds, as a doubling vector would: 8
-// bytes a number, released block by block as they move into the matrix).
+// matrix itself: a regular file is read twice, once for its shape and once
+// into the matrix; standard input, a pipe or a device, which can be read
+// only once, keeps its numbers in a deque until the matrix is made (blocks
+// of a few hundred bytes, so that growing it never copies what it holds, as
+// a doubling vector would: 8 bytes a number, released block by block as they
+// move into the matrix).
 int Run(const std::string& path, const InputFormat& format) {
     std::string error;
     std::ifstream file;
@@ -146,12 +149,14 @@ int Run(const std::string& path, const InputFormat& format) {
     const std::string source = standardInput ? "<stdin>" : path;
     if (!standardInput && !OpenInput(path, file, error)) return Fail(error);
     std::istream& in = standardInput ? std::cin : file;
+    std::error_code code;
+    const bool twice = !standardInput && std::filesystem::is_regular_file(path, code);
     std::deque<double> numbers;
     Shape shape;
     const auto keep = [&](double value) { numbers.push_back(value); };
     const auto count = [](double) {};
-    if (!ReadMatrix(in, source, format, standardInput ? std::function<void(double)>(keep)
-                                                      : std::function<void(double)>(count),
+    if (!ReadMatrix(in, source, format, twice ? std::function<void(double)>(count)
+                                              : std::function<void(double)>(keep),
                     shape, error)) {
         return Fail(error);
     }
@@ -167,7 +172,7 @@ int Run(const std::string& path, const InputFormat& format) {
     const int r = static_cast<int>(shape.rows);
     const int c = static_cast<int>(shape.columns);
     CMatrix m(c, r, true);
-    if (standardInput) {
+    if (!twice) {
         for (int i = 0; i < r; ++i) {
             for (int j = 0; j < c; ++j) {
                 m.Init(j, i, numbers.front());
