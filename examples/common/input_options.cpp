@@ -3,11 +3,11 @@
 #include <cstring>
 
 bool ApplyInputOption(const GivenOption& given, InputFormat& format, std::string& error) {
-    if (std::strcmp(given.spec->name, kDecimalCommaOption.name) == 0) {
+    if (std::strcmp(given.option->name, kDecimalCommaOption.name) == 0) {
         format.decimalComma = true;
         return true;
     }
-    if (std::strcmp(given.spec->name, kSeparatorOption.name) != 0) return false;
+    if (std::strcmp(given.option->name, kSeparatorOption.name) != 0) return false;
     format.separator = SeparatorNamed(given.value);
     if (!format.separator) {
         error = given.typed + " must be blanks, comma, semicolon or tab, got \"" + given.value +

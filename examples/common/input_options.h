@@ -9,10 +9,10 @@
 #include "options.h"
 #include "table.h"
 
-inline constexpr OptionSpec kSeparatorOption = {
+inline constexpr KnownOption kSeparatorOption = {
     "separator", 't', "SEP",
     "the fields' separator: blanks, comma, semicolon or tab\n(default: found in the file)"};
-inline constexpr OptionSpec kDecimalCommaOption = {
+inline constexpr KnownOption kDecimalCommaOption = {
     "decimal-comma", 0, nullptr,
     "a comma in a number is its decimal point (2,5 is\n2.5); the fields are then not "
     "separated by commas"};

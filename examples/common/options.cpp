@@ -5,31 +5,31 @@
 
 namespace {
 
-const OptionSpec* Named(const std::vector<OptionSpec>& specs, const std::string& name) {
-    for (const OptionSpec& spec : specs) {
-        if (name == spec.name) return &spec;
+const KnownOption* Named(const std::vector<KnownOption>& known, const std::string& name) {
+    for (const KnownOption& option : known) {
+        if (name == option.name) return &option;
     }
     return nullptr;
 }
 
-const OptionSpec* Lettered(const std::vector<OptionSpec>& specs, char letter) {
-    for (const OptionSpec& spec : specs) {
-        if (spec.letter != 0 && spec.letter == letter) return &spec;
+const KnownOption* Lettered(const std::vector<KnownOption>& known, char letter) {
+    for (const KnownOption& option : known) {
+        if (option.letter != 0 && option.letter == letter) return &option;
     }
     return nullptr;
 }
 
 // "-d, --degree N" as the help shows it.
-std::string Form(const OptionSpec& spec) {
-    std::string form = spec.letter != 0 ? std::string("-") + spec.letter + ", " : "    ";
-    form += std::string("--") + spec.name;
-    if (spec.value != nullptr) form += std::string(" ") + spec.value;
+std::string Form(const KnownOption& option) {
+    std::string form = option.letter != 0 ? std::string("-") + option.letter + ", " : "    ";
+    form += std::string("--") + option.name;
+    if (option.value != nullptr) form += std::string(" ") + option.value;
     return form;
 }
 
 }  // namespace
 
-bool ParseCommandLine(int argc, char** argv, const std::vector<OptionSpec>& specs,
+bool ParseCommandLine(int argc, char** argv, const std::vector<KnownOption>& known,
                       CommandLine& line, std::string& error) {
     bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
@@ -46,22 +46,22 @@ bool ParseCommandLine(int argc, char** argv, const std::vector<OptionSpec>& spec
             const std::size_t equals = arg.find('=');
             const std::string name = arg.substr(2, equals == std::string::npos ? std::string::npos
                                                                                 : equals - 2);
-            const OptionSpec* spec = Named(specs, name);
+            const KnownOption* option = Named(known, name);
             const std::string typed = "--" + name;
-            if (spec == nullptr) {
+            if (option == nullptr) {
                 error = "unknown option " + typed;
                 return false;
             }
-            if (spec->value == nullptr) {
+            if (option->value == nullptr) {
                 if (equals != std::string::npos) {
                     error = typed + " takes no value, got \"" + arg.substr(equals + 1) + "\"";
                     return false;
                 }
-                line.options.push_back({spec, "", typed});
+                line.options.push_back({option, "", typed});
             } else if (equals != std::string::npos) {
-                line.options.push_back({spec, arg.substr(equals + 1), typed});
+                line.options.push_back({option, arg.substr(equals + 1), typed});
             } else if (i + 1 < argc) {
-                line.options.push_back({spec, argv[++i], typed});
+                line.options.push_back({option, argv[++i], typed});
             } else {
                 error = typed + " needs a value";
                 return false;
@@ -71,20 +71,20 @@ bool ParseCommandLine(int argc, char** argv, const std::vector<OptionSpec>& spec
         // Short forms: flags may share one argument (-jp); an option with a
         // value takes the rest of it (-d2) or the next argument (-d 2).
         for (std::size_t k = 1; k < arg.size(); ++k) {
-            const OptionSpec* spec = Lettered(specs, arg[k]);
+            const KnownOption* option = Lettered(known, arg[k]);
             const std::string typed = std::string("-") + arg[k];
-            if (spec == nullptr) {
+            if (option == nullptr) {
                 error = "unknown option " + typed + (k > 1 ? " in " + arg : "");
                 return false;
             }
-            if (spec->value == nullptr) {
-                line.options.push_back({spec, "", typed});
+            if (option->value == nullptr) {
+                line.options.push_back({option, "", typed});
                 continue;
             }
             if (k + 1 < arg.size()) {
-                line.options.push_back({spec, arg.substr(k + 1), typed});
+                line.options.push_back({option, arg.substr(k + 1), typed});
             } else if (i + 1 < argc) {
-                line.options.push_back({spec, argv[++i], typed});
+                line.options.push_back({option, argv[++i], typed});
             } else {
                 error = typed + " needs a value";
                 return false;
@@ -95,15 +95,15 @@ bool ParseCommandLine(int argc, char** argv, const std::vector<OptionSpec>& spec
     return true;
 }
 
-std::string OptionsHelp(const std::vector<OptionSpec>& specs, const std::string& end) {
+std::string OptionsHelp(const std::vector<KnownOption>& known, const std::string& end) {
     std::size_t width = 2;  // "--"
-    for (const OptionSpec& spec : specs) width = std::max(width, Form(spec).size());
+    for (const KnownOption& option : known) width = std::max(width, Form(option).size());
     const std::string indent(2 + width + 2, ' ');
     std::string help;
-    for (const OptionSpec& spec : specs) {
-        const std::string form = Form(spec);
+    for (const KnownOption& option : known) {
+        const std::string form = Form(option);
         help += "  " + form + std::string(width - form.size() + 2, ' ');
-        for (const char* text = spec.help; *text != '\0'; ++text) {
+        for (const char* text = option.help; *text != '\0'; ++text) {
             help += *text;
             if (*text == '\n') help += indent;
         }

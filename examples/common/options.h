@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-struct OptionSpec {
+struct KnownOption {
     const char* name;   // the long form without "--": "degree"
     char letter;        // the short form, or 0 for none
     const char* value;  // the value's name in the help ("N"), null for a flag
@@ -18,7 +18,7 @@ struct OptionSpec {
 };
 
 struct GivenOption {
-    const OptionSpec* spec;
+    const KnownOption* option;
     std::string value;  // "" for a flag
     std::string typed;  // as it was written ("-d", "--degree"), for messages
 };
@@ -28,13 +28,13 @@ struct CommandLine {
     std::vector<std::string> operands;
 };
 
-// Parses argv against specs. On a mistake returns false with error set:
+// Parses argv against the options it knows. On a mistake returns false with error set:
 // "unknown option --degre", "--degree needs a value", "--json takes no value".
-bool ParseCommandLine(int argc, char** argv, const std::vector<OptionSpec>& specs,
+bool ParseCommandLine(int argc, char** argv, const std::vector<KnownOption>& known,
                       CommandLine& line, std::string& error);
 
 // The help's list of the options, one a line and aligned:
 //   "  -d, --degree N    the degree ..." and "  --               END".
-std::string OptionsHelp(const std::vector<OptionSpec>& specs, const std::string& end);
+std::string OptionsHelp(const std::vector<KnownOption>& known, const std::string& end);
 
 #endif  // VELKORA_EXAMPLES_COMMON_OPTIONS_H

@@ -30,7 +30,7 @@ namespace {
 
 const char* kUsage = "usage: det_rank [OPTION]... [--] FILE";
 
-const std::vector<OptionSpec> kOptions = {
+const std::vector<KnownOption> kOptions = {
     kSeparatorOption,
     kDecimalCommaOption,
     {"help", 'h', nullptr, "print this help and exit"},
@@ -263,9 +263,9 @@ int main(int argc, char** argv) {
     for (const GivenOption& given : line.options) {
         if (ApplyInputOption(given, format, error)) {
             if (!error.empty()) return Fail(error, 2);
-        } else if (std::string(given.spec->name) == "help") {
+        } else if (std::string(given.option->name) == "help") {
             return PrintAll("det_rank", kHelp);
-        } else if (std::string(given.spec->name) == "version") {
+        } else if (std::string(given.option->name) == "version") {
             return PrintAll("det_rank", VersionLine("det_rank"));
         }
     }

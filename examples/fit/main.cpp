@@ -51,7 +51,7 @@ struct Options {
 
 const char* kUsage = "usage: fit [OPTION]... [--] [POINTS]";
 
-const std::vector<OptionSpec> kOptions = {
+const std::vector<KnownOption> kOptions = {
     {"degree", 'd', "N", "the degree of the polynomial, 0 to 100 (default 1)"},
     {"svg", 's', "FILE", "also write a plot: the points and the fit, and the\n"
                          "residuals against x (FILE is replaced only once the\n"
@@ -121,7 +121,7 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
     }
     if (!line.operands.empty()) options.input = line.operands[0];
     for (const GivenOption& given : line.options) {
-        const std::string name = given.spec->name;
+        const std::string name = given.option->name;
         const std::string& value = given.value;
         if (ApplyInputOption(given, options.format, error)) {
             if (!error.empty()) return false;

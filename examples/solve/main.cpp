@@ -17,7 +17,7 @@ namespace {
 
 const char* kUsage = "usage: solve [OPTION]... [--]";
 
-const std::vector<OptionSpec> kOptions = {
+const std::vector<KnownOption> kOptions = {
     {"help", 'h', nullptr, "print this help and exit"},
     {"version", 'V', nullptr, "print the version and exit"},
 };
@@ -70,8 +70,8 @@ int main(int argc, char** argv) {
     // "--" ends the options, as in the other programs; no argument may follow.
     if (!line.operands.empty()) return Fail(std::string(kUsage) + " (solve --help explains)", 2);
     for (const GivenOption& given : line.options) {
-        if (std::string(given.spec->name) == "help") return PrintAll("solve", kHelp);
-        if (std::string(given.spec->name) == "version") {
+        if (std::string(given.option->name) == "help") return PrintAll("solve", kHelp);
+        if (std::string(given.option->name) == "version") {
             return PrintAll("solve", VersionLine("solve"));
         }
     }
