@@ -97,8 +97,8 @@ bool FieldCursor::Next(std::string& field) {
         ++at_;
         for (;;) {
             if (at_ >= end_) {
-                // The comment's '#' was inside the quotes after all only if
-                // the quotes were closed; an open quote runs to the line's end.
+                // (An open quote runs to the line's end, '#' and all: a
+                // field does not go on to the next line.)
                 error_ = "a quote that is not closed on its line";
                 return false;
             }

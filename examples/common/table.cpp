@@ -36,11 +36,10 @@ bool TableReader::NextRow() {
             return lines_.failed() ? Fail(lines_.error()) : false;
         }
         if (!started_) {
-            // The first line that holds a field decides the separator: the
-            // data's lines are the header's.
-            const bool commaIsDecimal = format_.decimalComma;
-            Separator probe = format_.separator.value_or(Separator::Blanks);
-            if (!format_.separator) probe = DetectSeparator(text_, commaIsDecimal);
+            // The first line that holds a field, a header or a row of data,
+            // shows the separator of the whole file.
+            const Separator probe = format_.separator.value_or(
+                DetectSeparator(text_, format_.decimalComma));
             FieldCursor look(text_, probe);
             std::string field;
             if (!look.Next(field)) {
