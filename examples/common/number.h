@@ -1,19 +1,29 @@
-// The numbers the example programs read from their files: finite doubles as
-// strtod reads them. A value below the range of normal doubles (1e-320) is
-// read as the nearest double, subnormal or zero, as any other number is
-// rounded; only a value beyond the range (1e400), an infinity or a NaN is
-// refused.
+// The numbers the example programs read from their files: decimal numbers,
+// [+-] digits [. digits] [e [+-] digits] (a point with digits on at least one
+// side), read as strtod reads them in the C locale. A value below the range
+// of normal doubles (1e-320) is read as the nearest double, subnormal or
+// zero, as any other number is rounded. Refused: a value beyond the range
+// (1e400), and every other form strtod would take (hexadecimal 0x1p3,
+// "inf", "nan", leading blanks), so that what the help calls a decimal
+// number is what is read.
+//
+// A decimal comma, where a file is read with one, stands for the point:
+// "2,5" is 2.5. A number holds one or the other, never both.
 #ifndef VELKORA_EXAMPLES_COMMON_NUMBER_H
 #define VELKORA_EXAMPLES_COMMON_NUMBER_H
 
 #include <cstddef>
 #include <string>
 
-// Reads a finite number at text[pos] and moves pos past it; false, with pos
-// unchanged, when none starts there.
-bool ReadFiniteNumber(const std::string& text, std::size_t& pos, double& value);
+// A finite decimal number that is the whole of word; decimalComma: a comma
+// may stand for the point. On failure, why (when not null) says what the
+// word is instead: "" for no number at all, or a reason such as "beyond the
+// range of doubles" or "a hexadecimal number".
+bool WholeFiniteNumber(const std::string& word, double& value, bool decimalComma = false,
+                       std::string* why = nullptr);
 
-// A finite number that is the whole of word.
-bool WholeFiniteNumber(const std::string& word, double& value);
+// Whether word starts as a number would ("1", "-.5", "+2,", "3x"): how a
+// header row, a line of names, is told from a row of data.
+bool LooksLikeNumber(const std::string& word);
 
 #endif  // VELKORA_EXAMPLES_COMMON_NUMBER_H

@@ -1,7 +1,7 @@
 #include "program.h"
 
 #include <cerrno>
-#include <chrono>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <new>
@@ -46,58 +46,6 @@ bool FinishOutput(std::FILE* stream, const std::string& name, std::string& error
     return true;
 }
 
-namespace {
-
-// Writes contents to the file path and closes it, checked as FinishOutput
-// does.
-bool WriteDirectly(const std::string& path, const std::string& contents, std::string& error) {
-    errno = 0;
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) {
-        error = "cannot write " + path + ": " + Reason(errno);
-        return false;
-    }
-    errno = 0;
-    if (std::fwrite(contents.data(), 1, contents.size(), file) != contents.size()) {
-        const int cause = errno;
-        std::fclose(file);
-        error = "cannot write " + path + ": " + Reason(cause);
-        return false;
-    }
-    return FinishOutput(file, path, error);
-}
-
-}  // namespace
-
-bool WriteWholeFile(const std::string& path, const std::string& contents, std::string& error) {
-    // A device (/dev/full, /dev/null) or a pipe is written as it is: a file
-    // renamed over it would replace it.
-    std::error_code code;
-    const auto status = std::filesystem::status(path, code);
-    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
-        return WriteDirectly(path, contents, error);
-    }
-    // A name no other run picks at the same moment, in the same directory,
-    // so that the rename stays on one file system.
-    const auto tick = std::chrono::steady_clock::now().time_since_epoch().count();
-    const std::string partial = path + "." + std::to_string(tick) + ".partial";
-    if (!WriteDirectly(partial, contents, error)) {
-        std::filesystem::remove(partial, code);
-        // The message names the file asked for, not the temporary one.
-        const size_t at = error.find(partial);
-        if (at != std::string::npos) error.replace(at, partial.size(), path);
-        return false;
-    }
-    std::filesystem::rename(partial, path, code);
-    if (code) {
-        std::error_code ignored;
-        std::filesystem::remove(partial, ignored);
-        error = "cannot write " + path + ": " + code.message();
-        return false;
-    }
-    return true;
-}
-
 int Fail(const char* program, const std::string& message, int status) {
     std::fprintf(stderr, "%s: %s\n", program, message.c_str());
     return status;
@@ -106,11 +54,19 @@ int Fail(const char* program, const std::string& message, int status) {
 int RunReportingFailures(const char* program, const std::function<int()>& run) {
     try {
         return run();
-    } catch (const char* failure) {
-        return Fail(program, failure);
+    } catch (const char*) {
+        // The library's allocation failure, the only thing it throws, says
+        // what the program's own says.
+        return Fail(program, kOutOfMemory);
     } catch (const std::bad_alloc&) {
-        return Fail(program, "out of memory");
+        return Fail(program, kOutOfMemory);
     }
+}
+
+void IgnoreFileSizeSignal() {
+#ifdef SIGXFSZ
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
 }
 
 int PrintAll(const char* program, const std::string& text) {

@@ -19,26 +19,28 @@ bool OpenInput(const std::string& path, std::ifstream& file, std::string& error)
 // reason", when any write to it or the flush or the close failed.
 bool FinishOutput(std::FILE* stream, const std::string& name, std::string& error);
 
-// Writes contents to the file path, replacing it, checked as FinishOutput
-// does: through a temporary file beside it that is renamed over it at the
-// end, so that a failed write (a full disk, a file size limit) leaves the old
-// file or none, never a cut one. A path that exists and is no regular file
-// (a device, a pipe) is written directly.
-bool WriteWholeFile(const std::string& path, const std::string& contents, std::string& error);
-
 // Prints "program: message" on standard error; returns status, the exit
 // status to give.
 int Fail(const char* program, const std::string& message, int status = 1);
 
+// The one message of a failure to obtain memory.
+constexpr const char* kOutOfMemory = "out of memory";
+
 // Runs a program's work, run(), and returns its exit status. A failure to
 // obtain memory, the library's (its thrown char*) or the program's own
-// (std::bad_alloc), becomes "program: message" on standard error and exit 1,
-// not an abort.
+// (std::bad_alloc), becomes "program: out of memory" on standard error and
+// exit 1, not an abort.
 int RunReportingFailures(const char* program, const std::function<int()>& run);
 
 // Prints text on standard output and finishes it: returns 0, or 1 after
 // saying why it could not be written. For --help and --version.
 int PrintAll(const char* program, const std::string& text);
+
+// Beyond a file size limit (ulimit -f) a write then fails with EFBIG, and is
+// reported as any failed write is ("File too large"), rather than the
+// program killed by SIGXFSZ with its output cut and no word. Called first
+// in main.
+void IgnoreFileSizeSignal();
 
 // "program (Velkora 1.2.3)" and a new line.
 std::string VersionLine(const char* program);

@@ -43,12 +43,6 @@ std::string Quoted(const std::string& text) {
     return out;
 }
 
-bool DropByteOrderMark(std::string& line) {
-    if (line.compare(0, 3, "\xEF\xBB\xBF") != 0) return false;
-    line.erase(0, 3);
-    return true;
-}
-
 std::string Counted(std::size_t count, const std::string& one, const std::string& many) {
     return std::to_string(count) + " " + (count == 1 ? one : many);
 }

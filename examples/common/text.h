@@ -1,5 +1,5 @@
 // Text that the example programs show or read: well-formed UTF-8, lines
-// quoted in messages, a byte-order mark, counted nouns.
+// quoted in messages, counted nouns.
 #ifndef VELKORA_EXAMPLES_COMMON_TEXT_H
 #define VELKORA_EXAMPLES_COMMON_TEXT_H
 
@@ -16,10 +16,6 @@ std::size_t Utf8Sequence(const std::string& s, std::size_t i);
 // control characters but tab, DEL, bytes that are no UTF-8) as \xNN.
 constexpr std::size_t kQuotedLength = 60;
 std::string Quoted(const std::string& text);
-
-// Removes a UTF-8 byte-order mark from the start of line (the first line of
-// a file that an editor saved with one); true when there was one.
-bool DropByteOrderMark(std::string& line);
 
 // "1 point", "2 points": count and the noun in the form that agrees.
 std::string Counted(std::size_t count, const std::string& one, const std::string& many);

@@ -296,7 +296,8 @@ std::vector<std::string> PolynomialLines(const std::vector<double>& coefficients
 
 std::string PlotSvg(const std::vector<double>& x, const std::vector<double>& y,
                     const Analysis& analysis, const std::string& title,
-                    const std::string& note) {
+                    const std::string& note, const std::string& xName,
+                    const std::string& yName) {
     const std::vector<std::string> polynomial =
         PolynomialLines(analysis.coefficients, 4, kTitleChars);
     // Baselines: the title, the polynomial's lines, the note, the legend.
@@ -354,7 +355,7 @@ std::string PlotSvg(const std::vector<double>& x, const std::vector<double>& y,
             << "\" text-anchor=\"middle\" fill=\"#b00000\">" << Escape(note) << "</text>\n";
     }
 
-    fit.Frame(out, "fit-area", "y");
+    fit.Frame(out, "fit-area", yName.empty() ? "y" : yName);
     out << "<g clip-path=\"url(#fit-area)\">\n";
     fit.Points(out, x, y, "#d62728");
     out << "<polyline fill=\"none\" stroke=\"#1f77b4\" stroke-width=\"2\" points=\"";
@@ -376,7 +377,8 @@ std::string PlotSvg(const std::vector<double>& x, const std::vector<double>& y,
     residual.Points(out, x, analysis.residuals, "#2ca02c");
     out << "</g>\n</g>\n"
         << "<text x=\"" << kLeft + residual.plotW / 2 << "\" y=\"" << height - 18
-        << "\" text-anchor=\"middle\">" << Escape(LabelsFor(fit.ax, fit.ax.Step()).Name("x"))
+        << "\" text-anchor=\"middle\">"
+        << Escape(LabelsFor(fit.ax, fit.ax.Step()).Name(xName.empty() ? "x" : xName))
         << "</text>\n"
         << "</svg>\n";
     return out.str();

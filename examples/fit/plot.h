@@ -16,10 +16,12 @@
 constexpr size_t kPointMarkLimit = 5000;
 
 // The whole SVG document; note, when not empty, is shown in red under the
-// title (a warning about the fit).
+// title (a warning about the fit). The axes are named xName and yName, the
+// header's names of the columns, or "x" and "y" where they are "".
 std::string PlotSvg(const std::vector<double>& x, const std::vector<double>& y,
                     const Analysis& analysis, const std::string& title,
-                    const std::string& note);
+                    const std::string& note, const std::string& xName = "",
+                    const std::string& yName = "");
 
 // The terms of "y = a x^2 + b x + c" with the coefficients to digits
 // significant digits, wrapped into lines of at most width characters (a

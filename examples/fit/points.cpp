@@ -1,5 +1,6 @@
 #include "points.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <sstream>
@@ -9,13 +10,6 @@
 #include "text.h"
 
 namespace {
-
-std::string Trim(const std::string& s) {
-    const char* space = " \t\r\n";
-    size_t first = s.find_first_not_of(space);
-    if (first == std::string::npos) return "";
-    return s.substr(first, s.find_last_not_of(space) - first + 1);
-}
 
 // The certified results as the header comments give them, gathered before
 // anything is known about whether the set is complete.
@@ -70,47 +64,103 @@ struct Header {
 
 }  // namespace
 
+namespace {
+
+// The column, from 1, that a --columns word names: a number, or a name of
+// the header. 0 when it names none; then error says why.
+size_t ColumnNamed(const std::string& word, const TableReader& table, std::string& error) {
+    if (!word.empty() && word.find_first_not_of("0123456789") == std::string::npos) {
+        const size_t column = word.size() <= 9 ? std::stoul(word) : 0;
+        if (column >= 1) return column;
+    }
+    const std::vector<std::string>& header = table.header();
+    for (size_t k = 0; k < header.size(); ++k) {
+        if (header[k] == word) return k + 1;
+    }
+    error = "--columns names \"" + Quoted(word) + "\", " +
+            (header.empty() ? std::string("but the file has no header row of names: give the "
+                                          "columns' numbers, from 1")
+                            : "which is no column of the header on line " +
+                                  std::to_string(table.headerLine()));
+    return 0;
+}
+
+}  // namespace
+
 std::optional<DataSet> ReadPoints(std::istream& in, const std::string& source,
-                                  std::string& error) {
+                                  const InputFormat& format,
+                                  const std::optional<ColumnChoice>& columns, std::string& error) {
     DataSet set;
     Header header;
-    std::string line;
-    for (int number = 1; std::getline(in, line); ++number) {
-        if (number == 1) DropByteOrderMark(line);
-        size_t hash = line.find('#');
-        if (hash != std::string::npos) {
-            // Only whole-line comments before the first point make the header.
-            if (set.x.empty() && Trim(line.substr(0, hash)).empty()) {
-                header.Read(line.substr(hash + 1));
-            }
-            line.erase(hash);
-        }
-        const std::string text = Trim(line);
-        if (text.empty()) continue;
-
-        size_t pos = 0;
-        double x, y;
-        bool ok = ReadFiniteNumber(text, pos, x);
-        if (ok) {
-            size_t gap = text.find_first_not_of(" \t", pos);
-            ok = gap != std::string::npos && gap > pos;
-            if (ok) {
-                pos = gap;
-                ok = ReadFiniteNumber(text, pos, y) && pos == text.size();
+    // Only whole-line comments before the first point make the header.
+    TableReader table(in, source, format, [&](const std::string& comment) {
+        header.Read(comment);
+    });
+    bool resolved = false;  // the columns to read are known
+    std::string field;
+    while (table.NextRow()) {
+        if (!resolved && columns) {
+            // A header, if there is one, has been read by now.
+            set.xColumn = ColumnNamed(columns->x, table, error);
+            set.yColumn = set.xColumn == 0 ? 0 : ColumnNamed(columns->y, table, error);
+            if (set.yColumn == 0) {
+                error = source + ": " + error;
+                return std::nullopt;
             }
         }
-        if (!ok) {
-            error = source + ":" + std::to_string(number) +
-                    ": expected two finite numbers \"x y\", got \"" + Quoted(text) + "\"";
+        resolved = true;
+        double x = 0, y = 0;
+        while (table.NextField(field)) {
+            const size_t k = table.field();
+            if (k != set.xColumn && k != set.yColumn) continue;
+            double value = 0;
+            if (!table.Number(field, value, error)) return std::nullopt;
+            if (k == set.xColumn) x = value;
+            if (k == set.yColumn) y = value;
+        }
+        if (table.failed()) break;
+        const size_t count = table.field();
+        const size_t width = table.width();
+        const std::string first = std::to_string(table.firstLine());
+        if (!columns && width > 2) {
+            error = table.Where() + Counted(width, "field", "fields") + " a line (\"" +
+                    Quoted(table.RowText()) + "\"): --columns X,Y names the two to fit, by "
+                    "number from 1 or by the header's names";
+            return std::nullopt;
+        }
+        if (!columns && (count != 2 || width != 2)) {
+            error = table.Where() + "expected two finite numbers \"x y\", got \"" +
+                    Quoted(table.RowText()) + "\": " +
+                    (count < 2 ? "field " + std::to_string(count + 1) + " is missing"
+                               : Counted(count, "field", "fields") + " where line " + first +
+                                     " has " + std::to_string(width));
+            return std::nullopt;
+        }
+        if (count != width) {
+            error = table.Where() + Counted(count, "field", "fields") + " (\"" +
+                    Quoted(table.RowText()) + "\") where line " + first + " has " +
+                    std::to_string(width);
+            return std::nullopt;
+        }
+        if (std::max(set.xColumn, set.yColumn) > width) {
+            error = source + ":" + first + ": --columns " + columns->x + "," + columns->y +
+                    " names column " + std::to_string(std::max(set.xColumn, set.yColumn)) +
+                    ", but the lines have " + Counted(width, "field", "fields");
             return std::nullopt;
         }
         set.x.push_back(x);
         set.y.push_back(y);
     }
-    if (in.bad()) {
-        error = source + ": read error";
+    if (table.failed()) {
+        error = table.error();
         return std::nullopt;
     }
+    set.header = !table.header().empty();
+    const auto name = [&](size_t column) {
+        return column <= table.header().size() ? table.header()[column - 1] : std::string();
+    };
+    set.xName = name(set.xColumn);
+    set.yName = name(set.yColumn);
     set.certified = header.Complete();
     return set;
 }

@@ -1,5 +1,7 @@
 // Reading measured points: one "x y" pair a line, '#' starts a comment, blank
-// lines are skipped.
+// lines are skipped; or the two columns that --columns names of a wider
+// table. The fields, their separator, a decimal comma and a header row of
+// column names are read as common/table.h says.
 //
 // A file in the format of the bundled NIST reference data sets also carries
 // certified results in the comments that precede its first point:
@@ -18,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "table.h"
+
 struct Certified {
     std::string dataset;
     int degree = 0;
@@ -31,11 +35,22 @@ struct DataSet {
     std::vector<double> x;
     std::vector<double> y;
     std::optional<Certified> certified;
+    // The columns read, from 1, and their names in the header ("" without).
+    size_t xColumn = 1, yColumn = 2;
+    std::string xName, yName;
+    bool header = false;  // the file has a header row
+};
+
+// The two columns to fit, as --columns X,Y gives them: each a number from 1
+// or a name of the header.
+struct ColumnChoice {
+    std::string x, y;
 };
 
 // Reads in; on a malformed line returns nothing and sets error to a message
-// that names the source and the line.
+// that names the source, the line, the field and what was expected.
 std::optional<DataSet> ReadPoints(std::istream& in, const std::string& source,
-                                  std::string& error);
+                                  const InputFormat& format,
+                                  const std::optional<ColumnChoice>& columns, std::string& error);
 
 #endif  // VELKORA_EXAMPLES_FIT_POINTS_H

@@ -1,5 +1,6 @@
 #include "report.h"
 
+#include <charconv>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -16,6 +17,19 @@ std::string Format(double v) {
 }
 
 std::string Format(const std::optional<double>& v) { return v ? Format(*v) : "undefined"; }
+
+// A number as it was read (a measured point, a certified value): the
+// shortest digits that read back as the same double, 9.136 and not
+// 9.135999999999999e+00.
+std::string Shortest(double v) {
+    char buffer[64];
+    const std::to_chars_result end =
+        std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::general);
+    return std::string(buffer, end.ptr);
+}
+
+// Likewise in JSON, where a value that is not finite has no number.
+std::string JsonShortest(double v) { return std::isfinite(v) ? Shortest(v) : "null"; }
 
 // Reads back as the same double.
 std::string JsonNumber(double v) {
@@ -53,6 +67,11 @@ std::string JsonString(const std::string& s) {
         }
     }
     return out + "\"";
+}
+
+// "column 2 (time)", "column 2".
+std::string ColumnText(size_t column, const std::string& name) {
+    return "column " + std::to_string(column) + (name.empty() ? "" : " (" + Quoted(name) + ")");
 }
 
 bool ListsPoints(const DataSet& set, bool listPoints) {
@@ -119,8 +138,13 @@ void WriteReport(std::FILE* out, const std::string& source, const DataSet& set,
                  const Analysis& a, bool listPoints) {
     const size_t n = set.x.size();
     const int degree = a.degree;
-    std::fprintf(out, "%s: %s, polynomial of degree %d\n\n", source.c_str(),
+    std::fprintf(out, "%s: %s, polynomial of degree %d\n", source.c_str(),
                  Counted(n, "point", "points").c_str(), degree);
+    if (set.header || set.xColumn != 1 || set.yColumn != 2) {
+        std::fprintf(out, "x: %s, y: %s\n", ColumnText(set.xColumn, set.xName).c_str(),
+                     ColumnText(set.yColumn, set.yName).c_str());
+    }
+    std::fprintf(out, "\n");
     std::fprintf(out, "%-6s %24s %24s\n", "power", "estimate", "standard error");
     for (int j = 0; j <= degree; ++j) {
         std::fprintf(out, "x^%-4d %24s %24s\n", degree - j, Format(a.coefficients[j]).c_str(),
@@ -161,12 +185,12 @@ void WriteReport(std::FILE* out, const std::string& source, const DataSet& set,
         for (int j = 0; j <= degree; ++j) {
             const int power = degree - j;
             std::fprintf(out, "x^%-4d %24s %6d %24s %6d\n", power,
-                         Format(c->estimates[power]).c_str(), agree.estimates[j],
-                         Format(c->standardErrors[power]).c_str(), agree.standardErrors[j]);
+                         Shortest(c->estimates[power]).c_str(), agree.estimates[j],
+                         Shortest(c->standardErrors[power]).c_str(), agree.standardErrors[j]);
         }
-        std::fprintf(out, "%-28s %s %6d\n", "residual standard deviation",
-                     Format(c->residualSd).c_str(), agree.residualSd);
-        std::fprintf(out, "%-28s %s %6d\n", "R-squared", Format(c->rSquared).c_str(),
+        std::fprintf(out, "%-28s %21s %6d\n", "residual standard deviation",
+                     Shortest(c->residualSd).c_str(), agree.residualSd);
+        std::fprintf(out, "%-28s %21s %6d\n", "R-squared", Shortest(c->rSquared).c_str(),
                      agree.rSquared);
     } else if (set.certified) {
         std::fprintf(out, "\nthe certified values of the NIST data set %s are for degree %d, not "
@@ -181,8 +205,8 @@ void WriteReport(std::FILE* out, const std::string& source, const DataSet& set,
     }
     std::fprintf(out, "\n%24s %24s %24s %24s\n", "x", "measured", "fitted", "residual");
     for (size_t k = 0; k < n && !std::ferror(out); ++k) {
-        std::fprintf(out, "%24s %24s %24s %24s\n", Format(set.x[k]).c_str(),
-                     Format(set.y[k]).c_str(), Format(a.fitted[k]).c_str(),
+        std::fprintf(out, "%24s %24s %24s %24s\n", Shortest(set.x[k]).c_str(),
+                     Shortest(set.y[k]).c_str(), Format(a.fitted[k]).c_str(),
                      Format(a.residuals[k]).c_str());
     }
 }
@@ -193,6 +217,10 @@ void WriteJson(std::FILE* out, const std::string& source, const DataSet& set, co
     const std::string warning = ConditionWarning(a);
     std::fprintf(out, "{\n  \"source\": %s,\n  \"points\": %zu,\n  \"degree\": %d,\n",
                  JsonString(source).c_str(), set.x.size(), degree);
+    std::fprintf(out, "  \"columns\": {\"x\": {\"column\": %zu, \"name\": %s}, \"y\": "
+                 "{\"column\": %zu, \"name\": %s}},\n", set.xColumn,
+                 set.header ? JsonString(set.xName).c_str() : "null", set.yColumn,
+                 set.header ? JsonString(set.yName).c_str() : "null");
     std::fprintf(out, "  \"coefficients\": [\n");
     for (int j = 0; j <= degree; ++j) {
         std::fprintf(out, "    {\"power\": %d, \"estimate\": %s, \"standard_error\": %s}%s\n",
@@ -232,14 +260,14 @@ void WriteJson(std::FILE* out, const std::string& source, const DataSet& set, co
             const int power = degree - j;
             std::fprintf(out, "      {\"power\": %d, \"estimate\": %s, \"estimate_digits\": %d, "
                          "\"standard_error\": %s, \"standard_error_digits\": %d}%s\n",
-                         power, JsonNumber(c->estimates[power]).c_str(), agree.estimates[j],
-                         JsonNumber(c->standardErrors[power]).c_str(), agree.standardErrors[j],
+                         power, JsonShortest(c->estimates[power]).c_str(), agree.estimates[j],
+                         JsonShortest(c->standardErrors[power]).c_str(), agree.standardErrors[j],
                          j < degree ? "," : "");
         }
         std::fprintf(out, "    ],\n    \"residual_sd\": %s,\n    \"residual_sd_digits\": %d,\n"
                      "    \"r_squared\": %s,\n    \"r_squared_digits\": %d\n  },\n",
-                     JsonNumber(c->residualSd).c_str(), agree.residualSd,
-                     JsonNumber(c->rSquared).c_str(), agree.rSquared);
+                     JsonShortest(c->residualSd).c_str(), agree.residualSd,
+                     JsonShortest(c->rSquared).c_str(), agree.rSquared);
     } else {
         std::fprintf(out, "  \"certified\": null,\n");
     }
@@ -252,7 +280,7 @@ void WriteJson(std::FILE* out, const std::string& source, const DataSet& set, co
     const size_t n = set.x.size();
     for (size_t k = 0; k < n && !std::ferror(out); ++k) {
         std::fprintf(out, "    {\"x\": %s, \"measured\": %s, \"fitted\": %s, \"residual\": %s}%s\n",
-                     JsonNumber(set.x[k]).c_str(), JsonNumber(set.y[k]).c_str(),
+                     JsonShortest(set.x[k]).c_str(), JsonShortest(set.y[k]).c_str(),
                      JsonNumber(a.fitted[k]).c_str(), JsonNumber(a.residuals[k]).c_str(),
                      k + 1 < n ? "," : "");
     }

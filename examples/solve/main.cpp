@@ -9,23 +9,29 @@
 #include <string>
 #include <vector>
 
+#include "options.h"
 #include "program.h"
 #include "velkora/matrix.hpp"
 
 namespace {
 
-const char* kHelp =
+const char* kUsage = "usage: solve [OPTION]... [--]";
+
+const std::vector<KnownOption> kOptions = {
+    {"help", 'h', nullptr, "print this help and exit"},
+    {"version", 'V', nullptr, "print the version and exit"},
+};
+
+const std::string kHelp = std::string(
     "solve: solves a fixed 4 x 4 linear system A x = b with Velkora's Gauss\n"
-    "\n"
-    "usage: solve [--]\n"
+    "\n") + kUsage + "\n"
     "\n"
     "Reads no file and takes no argument: the system is built in. Prints the\n"
     "unknowns and the largest residual |b - A x|, computed with the library's\n"
     "own product.\n"
     "\n"
-    "  --help       print this help and exit\n"
-    "  --version    print the version and exit\n"
-    "  --           end of the options (nothing may follow)\n"
+    "options:\n" +
+    OptionsHelp(kOptions, "end of the options (nothing may follow)") +
     "\n"
     "Exit status: 0 when the residual is below 1e-12, 1 when the system is\n"
     "singular, the residual is larger or the output cannot be written, 2 for a\n"
@@ -55,12 +61,19 @@ int Run() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::string arg = argc == 2 ? argv[1] : "";
-    if (arg == "--help") return PrintAll("solve", kHelp);
-    if (arg == "--version") return PrintAll("solve", VersionLine("solve"));
+    IgnoreFileSizeSignal();
+    CommandLine line;
+    std::string error;
+    if (!ParseCommandLine(argc, argv, kOptions, line, error)) {
+        return Fail(error + "\n" + kUsage + " (solve --help explains)", 2);
+    }
     // "--" ends the options, as in the other programs; no argument may follow.
-    if (argc > 2 || (argc == 2 && arg != "--")) {
-        return Fail("usage: solve [--] (solve --help explains)", 2);
+    if (!line.operands.empty()) return Fail(std::string(kUsage) + " (solve --help explains)", 2);
+    for (const GivenOption& given : line.options) {
+        if (std::string(given.option->name) == "help") return PrintAll("solve", kHelp);
+        if (std::string(given.option->name) == "version") {
+            return PrintAll("solve", VersionLine("solve"));
+        }
     }
     return RunReportingFailures("solve", [&] { return Run(); });
 }
