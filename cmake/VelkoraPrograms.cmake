@@ -97,6 +97,7 @@ endfunction()
 # and libgcc, under the GPL 3 with the GCC Runtime Library Exception) and,
 # with the posix thread model, winpthreads (expat and others), taken from the
 # copyright files WindowsRuntime.cmake reads too; GPL-3.txt beside it.
+# PROGRAMS.txt (docs/windows-programs.txt) lists them with the programs.
 if(velkora_programs_static AND VELKORA_INSTALL_PROGRAMS)
   set(text "fit.exe, det_rank.exe and solve.exe are linked statically: each holds,
 beside Velkora's own code (LICENSE.txt), parts of the GNU C++ library and of
@@ -122,5 +123,8 @@ ${mingw_copyright}.)\n\n")
   set(notice ${PROJECT_BINARY_DIR}/programs-licences/programs.txt)
   file(WRITE ${notice} "${text}")
   install(FILES ${notice} ${VELKORA_RUNTIME_LICENCES}/GPL-3.txt DESTINATION licences
+          COMPONENT Programs)
+  # What the programs are, at the top of each folder.
+  install(FILES ${PROJECT_SOURCE_DIR}/docs/windows-programs.txt DESTINATION . RENAME PROGRAMS.txt
           COMPONENT Programs)
 endif()

@@ -31,29 +31,37 @@ function(compare_with_file actual file)
 endfunction()
 
 # Checks that an installed Windows folder holds what its notes (LINKING.txt,
-# or the file named after the prefix) list, and nothing else: every path the
-# list at its top names (a name ending in "/" stands for a folder and
-# everything in it) exists, and every file in the folder is one of them or
-# lies in a listed folder.
+# or the files named after the prefix, and PROGRAMS.txt where the folder
+# carries the programs) list, and nothing else: every path the lists at
+# their tops name (a name ending in "/" stands for a folder and everything
+# in it) exists, and every file in the folder is one of them or lies in a
+# listed folder.
 function(expect_folder_as_listed prefix)
   set(notes LINKING.txt)
   if(ARGC GREATER 1)
-    set(notes ${ARGV1})
+    set(notes ${ARGN})
   endif()
-  file(READ ${prefix}/${notes} text)
-  string(REPLACE ";" "," text "${text}")
-  string(REPLACE "\n" ";" lines "${text}")
+  if(EXISTS ${prefix}/PROGRAMS.txt)
+    list(APPEND notes PROGRAMS.txt)
+  endif()
   set(listed "")
-  foreach(line IN LISTS lines)
-    if(line STREQUAL "" AND listed)
-      break()  # the list ends at the first blank line after it began
-    endif()
-    if(line MATCHES "^([A-Za-z0-9_+.-]+(/[A-Za-z0-9_+.-]*)*)( |$)")
-      set(path ${CMAKE_MATCH_1})
-      if(path MATCHES "[/.]")
-        list(APPEND listed ${path})
+  foreach(file IN LISTS notes)
+    file(READ ${prefix}/${file} text)
+    string(REPLACE ";" "," text "${text}")
+    string(REPLACE "\n" ";" lines "${text}")
+    set(begun FALSE)
+    foreach(line IN LISTS lines)
+      if(line STREQUAL "" AND begun)
+        break()  # the list ends at the first blank line after it began
       endif()
-    endif()
+      if(line MATCHES "^([A-Za-z0-9_+.-]+(/[A-Za-z0-9_+.-]*)*)( |$)")
+        set(path ${CMAKE_MATCH_1})
+        if(path MATCHES "[/.]")
+          list(APPEND listed ${path})
+          set(begun TRUE)
+        endif()
+      endif()
+    endforeach()
   endforeach()
   set(problems "")
   foreach(path IN LISTS listed)
