@@ -17,10 +17,6 @@ set(velkora_programs_static FALSE)
 if(WIN32 AND NOT VELKORA_MSVC_ABI)
   set(velkora_programs_static TRUE)
 endif()
-if(VELKORA_INSTALL_PROGRAMS AND NOT velkora_programs_static AND NOT VELKORA_BUILD_C_INTERFACE)
-  message(FATAL_ERROR "the installed fit program needs the C interface module velkora_c: "
-          "turn VELKORA_BUILD_C_INTERFACE on, or VELKORA_INSTALL_PROGRAMS off")
-endif()
 
 if(velkora_programs_static)
   # The C interface module's sources as a static library: its objects
