@@ -78,6 +78,28 @@ set(CPACK_COMPONENT_CDEVELOPMENT_DESCRIPTION
 This package holds the C interface's header, its CMake target and
 pkg-config file, and the declarations for C#, VBA, Delphi and Rust.")
 
+# velkora-tools: the programs fit, det_rank and solve in /usr/bin, with
+# their man pages (component Programs, cmake/VelkoraPrograms.cmake). They
+# link the two runtime packages' libraries, which dpkg-shlibdeps finds in
+# the build folder but knows no package of: their dependencies are written
+# out, exact as those of the -dev packages.
+if(VELKORA_BUILD_EXAMPLES AND VELKORA_INSTALL_PROGRAMS)
+  list(APPEND CPACK_COMPONENTS_ALL Programs)
+  set(CPACK_DEBIAN_PROGRAMS_PACKAGE_NAME velkora-tools)
+  set(CPACK_DEBIAN_PROGRAMS_PACKAGE_SECTION math)
+  set(CPACK_DEBIAN_PROGRAMS_PACKAGE_SHLIBDEPS ON)
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${PROJECT_BINARY_DIR})
+  set(CPACK_DEBIAN_PROGRAMS_PACKAGE_DEPENDS
+      "${VELKORA_DEB_RUNTIME} (= ${PROJECT_VERSION}-${CPACK_DEBIAN_PACKAGE_RELEASE}), ${VELKORA_DEB_C_RUNTIME} (= ${PROJECT_VERSION}-${CPACK_DEBIAN_PACKAGE_RELEASE})")
+  set(CPACK_COMPONENT_PROGRAMS_DESCRIPTION
+      "${velkora_deb_about}
+This package holds three programs built on it: fit, which fits a
+least-squares polynomial to measured points and reports its coefficients
+with their standard errors (as text, JSON or an SVG plot); det_rank, the
+determinant and rank of a matrix read from a file; and solve, a worked
+linear system.")
+endif()
+
 # The copyright file and the changelog of each package. Only a component's
 # own installation (cpack's) installs them: an installation of the whole
 # project puts the licence in its documentation folder instead.

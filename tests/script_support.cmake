@@ -31,36 +31,38 @@ function(compare_with_file actual file)
 endfunction()
 
 # Checks that an installed Windows folder holds what its notes (LINKING.txt,
-# or the files named after the prefix: a MinGW folder has LINKING.txt and
-# LINKING-C.txt) list, and nothing else: every path the lists at their tops
-# name (a name ending in "/" stands for a folder and everything in it)
-# exists, and every file in the folder is one of them or lies in a listed
-# folder.
+# or the files named after the prefix, and PROGRAMS.txt where the folder
+# carries the programs) list, and nothing else: every path the lists at
+# their tops name (a name ending in "/" stands for a folder and everything
+# in it) exists, and every file in the folder is one of them or lies in a
+# listed folder.
 function(expect_folder_as_listed prefix)
-  set(notes_files LINKING.txt)
+  set(notes LINKING.txt)
   if(ARGC GREATER 1)
-    set(notes_files ${ARGN})
+    set(notes ${ARGN})
+  endif()
+  if(EXISTS ${prefix}/PROGRAMS.txt)
+    list(APPEND notes PROGRAMS.txt)
   endif()
   set(listed "")
-  foreach(notes IN LISTS notes_files)
-    file(READ ${prefix}/${notes} text)
+  foreach(file IN LISTS notes)
+    file(READ ${prefix}/${file} text)
     string(REPLACE ";" "," text "${text}")
     string(REPLACE "\n" ";" lines "${text}")
-    set(began FALSE)
+    set(begun FALSE)
     foreach(line IN LISTS lines)
-      if(line STREQUAL "" AND began)
+      if(line STREQUAL "" AND begun)
         break()  # the list ends at the first blank line after it began
       endif()
       if(line MATCHES "^([A-Za-z0-9_+.-]+(/[A-Za-z0-9_+.-]*)*)( |$)")
         set(path ${CMAKE_MATCH_1})
         if(path MATCHES "[/.]")
           list(APPEND listed ${path})
-          set(began TRUE)
+          set(begun TRUE)
         endif()
       endif()
     endforeach()
   endforeach()
-  string(JOIN " and " notes "${notes_files}")
   set(problems "")
   foreach(path IN LISTS listed)
     if(NOT EXISTS ${prefix}/${path})

@@ -14,13 +14,13 @@ set(build ${WORK}/build)
 
 run(${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${build} -DCMAKE_INSTALL_PREFIX=/usr
     -DCMAKE_CXX_COMPILER=${CXX} -DCMAKE_BUILD_TYPE=RelWithDebInfo
-    -DVELKORA_BUILD_TESTS=OFF -DVELKORA_BUILD_EXAMPLES=OFF)
+    -DVELKORA_BUILD_TESTS=OFF -DVELKORA_BUILD_EXAMPLES=ON)
 load_cache(${build} READ_WITH_PREFIX cache_ CMAKE_INSTALL_LIBDIR)
 set(libdir ${cache_CMAKE_INSTALL_LIBDIR})
 if(NOT libdir MATCHES "^lib/[^/]+$")
   message(FATAL_ERROR "the prefix /usr gave the library folder '${libdir}', not lib/<triplet>")
 endif()
-run(${CMAKE_COMMAND} --build ${build} --target Velkora velkora_c -j 4)
+run(${CMAKE_COMMAND} --build ${build} -j 4)
 
 # As a distribution's build installs: DESTDIR above the configured prefix.
 run(${CMAKE_COMMAND} -E env DESTDIR=${WORK}/destdir ${CMAKE_COMMAND} --install ${build})
@@ -171,3 +171,48 @@ foreach(pair "velkora=-lVelkora_d" "velkora_c=-lvelkora_c")
   endif()
 endforeach()
 message(STATUS "the Debian packages install, describe themselves and serve find_package and pkg-config")
+
+# velkora-tools: the three programs and their man pages, depending on the two
+# runtime packages exactly; unpacked with them alone into a root of their
+# own, its fit runs (the libraries found in that root) and fits Pontius as
+# the program of the build does.
+set(tools ${build}/velkora-tools_${VERSION}-1_${arch}.deb)
+expect_control(${tools}
+  Package "velkora-tools" Version "${version_re}" Architecture "${arch}" Section math
+  Depends "libvelkora-d${major} \\(= ${version_re}\\), libvelkora-c${major} \\(= ${version_re}\\), .*libc6 \\(>= [0-9.]+\\).*"
+  Depends "(.*, )?libstdc\\+\\+6 \\(>= [0-9.]+\\)(, .*)?")
+set(man usr/share/man/man1)
+expect_contents(${tools} usr/bin/fit usr/bin/det_rank usr/bin/solve
+  ${man}/fit.1.gz ${man}/det_rank.1.gz ${man}/solve.1.gz
+  usr/share/doc/velkora-tools/copyright usr/share/doc/velkora-tools/changelog.Debian.gz)
+if(LINTIAN)
+  execute_process(COMMAND ${LINTIAN} ${tools} OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  message(STATUS "lintian on velkora-tools:\n${out}")
+  if(out MATCHES "(^|\n)[EW]: ")
+    message(FATAL_ERROR "lintian finds errors or warnings in velkora-tools:\n${out}${err}")
+  endif()
+endif()
+set(tools_root ${WORK_ROOT}/tools-root)
+foreach(deb ${runtime} ${c_runtime} ${tools})
+  run(${DPKG_DEB} -x ${deb} ${tools_root})
+endforeach()
+set(installed ${CMAKE_COMMAND} -E env LD_LIBRARY_PATH=${tools_root}/${lib} ${tools_root}/usr/bin)
+run(${installed}/fit --help)
+if(NOT output MATCHES "^fit: .*usage: fit ")
+  message(FATAL_ERROR "the packaged fit --help printed:\n${output}")
+endif()
+foreach(program fit det_rank solve)
+  execute_process(COMMAND gzip -dc ${tools_root}/${man}/${program}.1.gz OUTPUT_VARIABLE page)
+  string(TOUPPER ${program} upper)
+  if(NOT page MATCHES "\n\\.TH ${upper} \"1\"" OR NOT page MATCHES "\n${program} \\\\- ")
+    message(FATAL_ERROR "the man page of ${program} lacks its header or its NAME line:\n${page}")
+  endif()
+endforeach()
+set(pontius ${SOURCE_DIR}/examples/data/Pontius.txt)
+run(${installed}/fit --json --points --degree 2 ${pontius})
+set(packaged "${output}")
+run(${build}/examples/fit --json --points --degree 2 ${pontius})
+if(NOT packaged STREQUAL output)
+  message(FATAL_ERROR "the packaged fit printed\n${packaged}\nthe built one\n${output}")
+endif()
+message(STATUS "velkora-tools installs working programs with their man pages")
