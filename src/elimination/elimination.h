@@ -6,6 +6,8 @@
 #ifndef VELKORA_SRC_ELIMINATION_ELIMINATION_H
 #define VELKORA_SRC_ELIMINATION_ELIMINATION_H
 
+#include <cstddef>
+
 namespace velkora {
 
 struct UnknownSlot;
@@ -82,6 +84,12 @@ bool EliminateStepwise(double** t, int n, double* const* b, UnknownSlot* slots, 
                        Leaves leaves, const RightHandColumns* many = nullptr);
 bool EliminateInPanels(double** t, int n, double* const* b, UnknownSlot* slots, int& odd,
                        Leaves leaves, const RightHandColumns* many = nullptr);
+
+// What the elimination of order n holds of the heap while it runs (the
+// panels' bookkeeping; the stepwise form holds none), for the totals of the
+// entry points that call it; many: with right-hand sides by columns.
+std::size_t EliminationHeapBytes(int n, Leaves leaves, bool many = false);
+std::size_t PanelsHeapBytes(int n, bool many);
 
 // One whole pivot step s of the stepwise form on the n x n table t, its
 // moves made at once: the row search; the columns' move, the slots rotated

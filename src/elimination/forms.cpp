@@ -7,12 +7,15 @@ namespace velkora {
 
 namespace {
 
+bool InPanels(int n, Leaves leaves) {
+    return n > (leaves == Leaves::kSystem ? kStepwiseSystemOrder : kStepwiseCopyOrder);
+}
+
 bool Eliminate(double** t, int n, double* const* b, UnknownSlot* slots, int& odd, Leaves leaves,
                const RightHandColumns* many = nullptr) {
     odd = 0;
     if (n < 2) return true;  // no step
-    const int stepwise = leaves == Leaves::kSystem ? kStepwiseSystemOrder : kStepwiseCopyOrder;
-    if (n <= stepwise) return EliminateStepwise(t, n, b, slots, odd, leaves, many);
+    if (!InPanels(n, leaves)) return EliminateStepwise(t, n, b, slots, odd, leaves, many);
     return EliminateInPanels(t, n, b, slots, odd, leaves, many);
 }
 
@@ -24,6 +27,10 @@ bool EliminateSystem(double** t, int n, double* const* b, UnknownSlot* slots, in
 
 bool EliminateSystem(double** t, int n, const RightHandColumns& rhs, UnknownSlot* slots, int& odd) {
     return Eliminate(t, n, nullptr, slots, odd, Leaves::kSystem, &rhs);
+}
+
+std::size_t EliminationHeapBytes(int n, Leaves leaves, bool many) {
+    return n >= 2 && InPanels(n, leaves) ? PanelsHeapBytes(n, many) : 0;
 }
 
 bool EliminateWorkingCopy(double** t, int n, int& odd) {
