@@ -290,7 +290,8 @@ std::vector<Case> Cases() {
     // Into an output that is its first factor, velkora_multiply takes
     // operator*'s own result first: 128 MiB beside the caller's 160 MiB.
     cases.push_back({"velkora_multiply, 8192 x 2048 by 2048 x 2048 into its first factor", kRefused, [] {
-                         std::vector<double> a = Zeros(std::size_t{8192} * 2048), b = Zeros(std::size_t{2048} * 2048);
+                         std::vector<double> a = Zeros(std::size_t{8192} * 2048);
+                         std::vector<double> b = Zeros(std::size_t{2048} * 2048);
                          return C(velkora_multiply(8192, 2048, 2048, a.data(), b.data(), a.data()), VELKORA_OK);
                      }});
     cases.push_back({"velkora_multiply, 4096 x 1 by 1 x 4096", kComputed, [] {

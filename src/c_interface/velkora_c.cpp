@@ -91,12 +91,18 @@ unsigned long long TableDoubles(long long rows) {
 }
 
 // The allocation failure unless the call's tables of these many doubles and
-// what the entry point it calls holds (call_memory.h) fit beside what the
-// process already uses, the caller's arrays among it: checked before
-// anything is obtained.
-void RequireRoom(unsigned long long tableDoubles, std::size_t callee) {
-    velkora::RequireRoom(velkora::AddBytes(Tables::HeapBytes(tableDoubles), callee));
+// what the entry point it calls holds (callee(), from call_memory.h) fit
+// beside what the process already uses, the caller's arrays among it:
+// checked before anything is obtained. A call on few elements (its arrays'
+// in all) is not counted, as the entry points do not count theirs.
+template <class Callee>
+void RequireRoom(long long elements, unsigned long long tableDoubles, Callee callee) {
+    if (velkora::Counted(elements)) {
+        velkora::RequireRoom(velkora::AddBytes(Tables::HeapBytes(tableDoubles), callee()));
+    }
 }
+
+long long Elements(long long rows, long long cols) { return rows * cols; }
 
 // What a matrix of rows x cols that an operator returns holds.
 std::size_t ResultBytes(int rows, int cols) {
@@ -130,7 +136,7 @@ int Status(Computation computation) {
 template <class Body>
 int OnPair(int rows, int cols, const double* a, const double* b, std::size_t held, Body body) {
     return Status([&] {
-        RequireRoom(2 * TableDoubles(rows), held);
+        RequireRoom(3 * Elements(rows, cols), 2 * TableDoubles(rows), [&] { return held; });
         Tables tables(2 * TableDoubles(rows));
         CMatrix left = View(rows, cols, a, tables), right = View(rows, cols, b, tables);
         return body(left, right);
@@ -167,7 +173,7 @@ const char* VELKORA_C_CALL velkora_message(int status) {
 int VELKORA_C_CALL velkora_det(int n, const double* a, double* det) {
     if (!Given(a, n, n) || det == nullptr) return VELKORA_INVALID_ARGUMENT;
     return Status([&] {
-        RequireRoom(TableDoubles(n), velkora::DeterminantHeapBytes(n));
+        RequireRoom(Elements(n, n), TableDoubles(n), [&] { return velkora::DeterminantHeapBytes(n); });
         Tables tables(TableDoubles(n));
         CMatrix m = View(n, n, a, tables);  // Det works on a copy of its own
         *det = m.Det();
@@ -182,7 +188,7 @@ int VELKORA_C_CALL velkora_rank(int rows, int cols, const double* a, int* rank) 
         return VELKORA_OK;
     }
     return Status([&] {
-        RequireRoom(TableDoubles(rows), velkora::RankHeapBytes(rows, cols));
+        RequireRoom(Elements(rows, cols), TableDoubles(rows), [&] { return velkora::RankHeapBytes(rows, cols); });
         Tables tables(TableDoubles(rows));
         CMatrix m = View(rows, cols, a, tables);  // Rang works on a copy of its own
         *rank = m.Rang();
@@ -195,8 +201,9 @@ int VELKORA_C_CALL velkora_solve(int n, const double* a, const double* b, double
     return Status([&] {
         // Gauss works in place: a working copy of a (one block, as Det's), b
         // copied beside the views' row tables.
-        RequireRoom(2 * TableDoubles(n) + static_cast<Count>(n),
-                    velkora::AddBytes(velkora::WorkingCopy::HeapBytes(n, n), velkora::SolveHeapBytes(n)));
+        RequireRoom(Elements(n, n), 2 * TableDoubles(n) + static_cast<Count>(n), [&] {
+            return velkora::AddBytes(velkora::WorkingCopy::HeapBytes(n, n), velkora::SolveHeapBytes(n));
+        });
         Tables tables(2 * TableDoubles(n) + static_cast<Count>(n));
         double* column = tables.Take<double>(static_cast<std::size_t>(n));
         if (n > 0) std::memcpy(column, b, sizeof(double) * static_cast<std::size_t>(n));
@@ -221,8 +228,9 @@ int VELKORA_C_CALL velkora_solve_many(int n, const double* a, int k, const doubl
         const Count entries = static_cast<Count>(n) * static_cast<Count>(k);
         const unsigned long long tableDoubles =
             TableDoubles(n) + Tables::Doubles<double*>(static_cast<std::size_t>(k)) + entries;
-        RequireRoom(tableDoubles,
-                    velkora::AddBytes(velkora::WorkingCopy::HeapBytes(n, n), velkora::SolveManyHeapBytes(n, k)));
+        RequireRoom(Elements(n, n) + 2 * Elements(n, k), tableDoubles, [&] {
+            return velkora::AddBytes(velkora::WorkingCopy::HeapBytes(n, n), velkora::SolveManyHeapBytes(n, k));
+        });
         Tables tables(tableDoubles);
         double** columns = tables.Take<double*>(static_cast<std::size_t>(k));
         double* copy = tables.Take<double>(static_cast<std::size_t>(entries));
@@ -259,7 +267,7 @@ int VELKORA_C_CALL velkora_scale(int rows, int cols, const double* a, double s, 
     if (!Given(a, rows, cols) || !Given(c, rows, cols)) return VELKORA_INVALID_ARGUMENT;
     if (Empty(rows, cols)) return VELKORA_OK;
     return Status([&] {
-        RequireRoom(TableDoubles(rows), ResultBytes(rows, cols));
+        RequireRoom(2 * Elements(rows, cols), TableDoubles(rows), [&] { return ResultBytes(rows, cols); });
         Tables tables(TableDoubles(rows));
         CMatrix m = View(rows, cols, a, tables);
         return Deliver(m * s, c);
@@ -279,8 +287,10 @@ int VELKORA_C_CALL velkora_multiply(int rows, int inner, int cols, const double*
         const bool overlaps = Overlap(c, out, a, static_cast<Count>(rows) * static_cast<Count>(inner)) ||
                               Overlap(c, out, b, static_cast<Count>(inner) * static_cast<Count>(cols));
         const unsigned long long tableDoubles = TableDoubles(rows) + TableDoubles(inner) + TableDoubles(rows);
-        RequireRoom(tableDoubles, velkora::AddBytes(velkora::ProductPackingHeapBytes(rows, inner, cols),
-                                                    overlaps ? ResultBytes(rows, cols) : 0));
+        RequireRoom(Elements(rows, inner) + Elements(inner, cols) + Elements(rows, cols), tableDoubles, [&] {
+            return velkora::AddBytes(velkora::ProductPackingHeapBytes(rows, inner, cols),
+                                     overlaps ? ResultBytes(rows, cols) : 0);
+        });
         Tables tables(tableDoubles);
         CMatrix left = View(rows, inner, a, tables), right = View(inner, cols, b, tables);
         if (overlaps) return Deliver(left * right, c);
@@ -296,7 +306,7 @@ int VELKORA_C_CALL velkora_transpose(int rows, int cols, const double* a, double
     if (!Given(a, rows, cols) || !Given(t, cols, rows)) return VELKORA_INVALID_ARGUMENT;
     if (Empty(rows, cols)) return VELKORA_OK;
     return Status([&] {
-        RequireRoom(TableDoubles(rows), ResultBytes(cols, rows));
+        RequireRoom(2 * Elements(rows, cols), TableDoubles(rows), [&] { return ResultBytes(cols, rows); });
         Tables tables(TableDoubles(rows));
         CMatrix m = View(rows, cols, a, tables);
         return Deliver(m.Transp(), t);

@@ -22,7 +22,9 @@ double CMatrix::Det() {
         const int n = m_nRows;
         // The matrix is square; the copy never writes past a row of n elements.
         const int width = m_nCols < n ? m_nCols : n;
-        velkora::RequireRoom(velkora::DeterminantHeapBytes(n));
+        if (velkora::Counted(static_cast<long long>(n) * n)) {
+            velkora::RequireRoom(velkora::DeterminantHeapBytes(n));
+        }
         velkora::WorkingCopy work(m_pData, n, n, width);
 
         // Only the parity of the pivot results matters; keeping just that cannot

@@ -7,10 +7,6 @@ namespace velkora {
 
 namespace {
 
-bool InPanels(int n, Leaves leaves) {
-    return n > (leaves == Leaves::kSystem ? kStepwiseSystemOrder : kStepwiseCopyOrder);
-}
-
 bool Eliminate(double** t, int n, double* const* b, UnknownSlot* slots, int& odd, Leaves leaves,
                const RightHandColumns* many = nullptr) {
     odd = 0;
@@ -27,10 +23,6 @@ bool EliminateSystem(double** t, int n, double* const* b, UnknownSlot* slots, in
 
 bool EliminateSystem(double** t, int n, const RightHandColumns& rhs, UnknownSlot* slots, int& odd) {
     return Eliminate(t, n, nullptr, slots, odd, Leaves::kSystem, &rhs);
-}
-
-std::size_t EliminationHeapBytes(int n, Leaves leaves, bool many) {
-    return n >= 2 && InPanels(n, leaves) ? PanelsHeapBytes(n, many) : 0;
 }
 
 bool EliminateWorkingCopy(double** t, int n, int& odd) {

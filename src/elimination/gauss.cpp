@@ -88,7 +88,7 @@ double* SolveInPlace(double** a, int n, double* const* b, double* solution) {
     // A negative order obtains nothing and fails, as a request for that many
     // slots would.
     if (n < 0) ThrowNoMemory();
-    RequireRoom(SolveHeapBytes(n));
+    if (Counted(static_cast<long long>(n) * n)) RequireRoom(SolveHeapBytes(n));
     const std::size_t count = static_cast<std::size_t>(n);
     SlotArena arena(SlotArena::Doubles<UnknownSlot>(count));
     UnknownSlot* slots = arena.Take<UnknownSlot>(count);

@@ -78,7 +78,9 @@ int CMatrix::Rang() {
     return velkora::InStandardState([&]() -> int {
         const int rows = m_nRows;
         const int cols = m_nCols;
-        velkora::RequireRoom(velkora::RankHeapBytes(rows, cols));
+        if (velkora::Counted(static_cast<long long>(rows) * cols)) {
+            velkora::RequireRoom(velkora::RankHeapBytes(rows, cols));
+        }
         velkora::WorkingCopy work(m_pData, rows, cols, cols);
         double** w = work.rows();
 

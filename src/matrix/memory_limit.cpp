@@ -2,7 +2,6 @@
 
 #include "matrix/allocator.h"
 #include "matrix/cgroup_memory.h"
-#include "matrix/failure.h"
 
 #if defined(__linux__)
 #include <cstring>
@@ -98,10 +97,6 @@ std::size_t StorageBytes(std::size_t rows, std::size_t cols) noexcept {
 bool Fits(std::size_t bytes) noexcept {
     if (bytes <= kCheckedAbove) return true;
     return bytes != SIZE_MAX && bytes <= HeapRoom();
-}
-
-void RequireRoom(std::size_t bytes) {
-    if (!Fits(bytes)) ThrowNoMemory();
 }
 
 bool StorageFits(std::size_t rows, std::size_t cols) noexcept { return Fits(StorageBytes(rows, cols)); }

@@ -22,6 +22,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "matrix/failure.h"
+
 namespace velkora {
 
 // Calls that hold up to this much are not checked: they cost no system call
@@ -48,8 +50,11 @@ std::size_t StorageBytes(std::size_t rows, std::size_t cols) noexcept;
 // kCheckedAbove, or at most what the process can still get (HeapRoom).
 bool Fits(std::size_t bytes) noexcept;
 
-// Throws the allocation failure unless Fits(bytes).
-void RequireRoom(std::size_t bytes);
+// Throws the allocation failure unless Fits(bytes). Inline, so that the
+// totals of small calls cost a comparison and no call.
+inline void RequireRoom(std::size_t bytes) {
+    if (bytes > kCheckedAbove && !Fits(bytes)) ThrowNoMemory();
+}
 
 // Fits for the storage of a rows x cols matrix (StorageBytes).
 bool StorageFits(std::size_t rows, std::size_t cols) noexcept;

@@ -42,11 +42,13 @@ CMatrix CMatrix::operator*(const CMatrix& other) {
     return velkora::InStandardState([&]() -> CMatrix {
         const velkora::kernels::Set& kernels = velkora::kernels::Best();
         // The packing area and the result's storage, held at once (a negative
-        // size converts to one that cannot be had).
-        velkora::RequireRoom(velkora::AddBytes(
-            velkora::ProductPackingHeapBytes(m_nRows, m_nCols, other.m_nCols),
-            velkora::StorageBytes(static_cast<std::size_t>(static_cast<long long>(m_nRows)),
-                                  static_cast<std::size_t>(static_cast<long long>(other.m_nCols)))));
+        // size is refused where the storage is obtained).
+        const long long rows = m_nRows, inner = m_nCols, cols = other.m_nCols;
+        if (velkora::Counted(rows * inner + inner * cols + rows * cols)) {
+            const std::size_t packing = velkora::ProductPackingHeapBytes(m_nRows, m_nCols, other.m_nCols);
+            velkora::RequireRoom(velkora::AddBytes(
+                packing, velkora::StorageBytes(static_cast<std::size_t>(rows), static_cast<std::size_t>(cols))));
+        }
         // The packing area comes before the result, so that a failure to obtain
         // the result gives it back (the result, not owning its storage yet,
         // would not).
