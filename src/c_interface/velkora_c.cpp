@@ -93,16 +93,17 @@ unsigned long long TableDoubles(long long rows) {
 // The allocation failure unless the call's tables of these many doubles and
 // what the entry point it calls holds (callee(), from call_memory.h) fit
 // beside what the process already uses, the caller's arrays among it:
-// checked before anything is obtained. A call on few elements (its arrays'
-// in all) is not counted, as the entry points do not count theirs.
+// checked before anything is obtained. A call whose largest array holds few
+// elements is not counted, as the entry points do not count theirs.
 template <class Callee>
-void RequireRoom(long long elements, unsigned long long tableDoubles, Callee callee) {
-    if (velkora::Counted(elements)) {
+void RequireRoom(long long largest, unsigned long long tableDoubles, Callee callee) {
+    if (velkora::Counted(largest)) {
         velkora::RequireRoom(velkora::AddBytes(Tables::HeapBytes(tableDoubles), callee()));
     }
 }
 
 long long Elements(long long rows, long long cols) { return rows * cols; }
+long long Largest(long long a, long long b) { return a > b ? a : b; }
 
 // What a matrix of rows x cols that an operator returns holds.
 std::size_t ResultBytes(int rows, int cols) {
@@ -136,7 +137,7 @@ int Status(Computation computation) {
 template <class Body>
 int OnPair(int rows, int cols, const double* a, const double* b, std::size_t held, Body body) {
     return Status([&] {
-        RequireRoom(3 * Elements(rows, cols), 2 * TableDoubles(rows), [&] { return held; });
+        RequireRoom(Elements(rows, cols), 2 * TableDoubles(rows), [&] { return held; });
         Tables tables(2 * TableDoubles(rows));
         CMatrix left = View(rows, cols, a, tables), right = View(rows, cols, b, tables);
         return body(left, right);
@@ -228,7 +229,7 @@ int VELKORA_C_CALL velkora_solve_many(int n, const double* a, int k, const doubl
         const Count entries = static_cast<Count>(n) * static_cast<Count>(k);
         const unsigned long long tableDoubles =
             TableDoubles(n) + Tables::Doubles<double*>(static_cast<std::size_t>(k)) + entries;
-        RequireRoom(Elements(n, n) + 2 * Elements(n, k), tableDoubles, [&] {
+        RequireRoom(Largest(Elements(n, n), Elements(n, k)), tableDoubles, [&] {
             return velkora::AddBytes(velkora::WorkingCopy::HeapBytes(n, n), velkora::SolveManyHeapBytes(n, k));
         });
         Tables tables(tableDoubles);
@@ -267,7 +268,7 @@ int VELKORA_C_CALL velkora_scale(int rows, int cols, const double* a, double s, 
     if (!Given(a, rows, cols) || !Given(c, rows, cols)) return VELKORA_INVALID_ARGUMENT;
     if (Empty(rows, cols)) return VELKORA_OK;
     return Status([&] {
-        RequireRoom(2 * Elements(rows, cols), TableDoubles(rows), [&] { return ResultBytes(rows, cols); });
+        RequireRoom(Elements(rows, cols), TableDoubles(rows), [&] { return ResultBytes(rows, cols); });
         Tables tables(TableDoubles(rows));
         CMatrix m = View(rows, cols, a, tables);
         return Deliver(m * s, c);
@@ -287,7 +288,8 @@ int VELKORA_C_CALL velkora_multiply(int rows, int inner, int cols, const double*
         const bool overlaps = Overlap(c, out, a, static_cast<Count>(rows) * static_cast<Count>(inner)) ||
                               Overlap(c, out, b, static_cast<Count>(inner) * static_cast<Count>(cols));
         const unsigned long long tableDoubles = TableDoubles(rows) + TableDoubles(inner) + TableDoubles(rows);
-        RequireRoom(Elements(rows, inner) + Elements(inner, cols) + Elements(rows, cols), tableDoubles, [&] {
+        const long long largest = Largest(Largest(Elements(rows, inner), Elements(inner, cols)), Elements(rows, cols));
+        RequireRoom(largest, tableDoubles, [&] {
             return velkora::AddBytes(velkora::ProductPackingHeapBytes(rows, inner, cols),
                                      overlaps ? ResultBytes(rows, cols) : 0);
         });
@@ -306,7 +308,7 @@ int VELKORA_C_CALL velkora_transpose(int rows, int cols, const double* a, double
     if (!Given(a, rows, cols) || !Given(t, cols, rows)) return VELKORA_INVALID_ARGUMENT;
     if (Empty(rows, cols)) return VELKORA_OK;
     return Status([&] {
-        RequireRoom(2 * Elements(rows, cols), TableDoubles(rows), [&] { return ResultBytes(cols, rows); });
+        RequireRoom(Elements(rows, cols), TableDoubles(rows), [&] { return ResultBytes(cols, rows); });
         Tables tables(TableDoubles(rows));
         CMatrix m = View(rows, cols, a, tables);
         return Deliver(m.Transp(), t);

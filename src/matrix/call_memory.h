@@ -10,13 +10,15 @@
 
 namespace velkora {
 
-// Calls on at most this many elements (a square matrix of order 96, the
-// largest the elimination takes step by step) hold some 100 KiB at most,
-// far below the size the memory limit checks: their totals are not counted,
-// so that the small orders pay one comparison for the check, not the calls
-// that count (Det at order 4 took 1.5 ns more, 45 against 43.5).
+// Calls whose arrays each hold at most this many elements (a square matrix
+// of order 96, the largest the elimination takes step by step) hold some
+// hundreds of KiB at most, far below the size the memory limit checks:
+// their totals are not counted, so that the small orders pay one comparison
+// for the check, not the calls that count (Det at order 4 took 1.5 ns more,
+// 45 against 43.5).
 constexpr long long kUncountedElements = 96 * 96;
 
+// elements: those of the call's largest array.
 inline bool Counted(long long elements) { return elements > kUncountedElements; }
 
 // Det of order n: its working copy and the elimination's bookkeeping.

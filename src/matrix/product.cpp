@@ -44,7 +44,7 @@ CMatrix CMatrix::operator*(const CMatrix& other) {
         // The packing area and the result's storage, held at once (a negative
         // size is refused where the storage is obtained).
         const long long rows = m_nRows, inner = m_nCols, cols = other.m_nCols;
-        if (velkora::Counted(rows * inner + inner * cols + rows * cols)) {
+        if (velkora::Counted(rows * inner) || velkora::Counted(inner * cols) || velkora::Counted(rows * cols)) {
             const std::size_t packing = velkora::ProductPackingHeapBytes(m_nRows, m_nCols, other.m_nCols);
             velkora::RequireRoom(velkora::AddBytes(
                 packing, velkora::StorageBytes(static_cast<std::size_t>(rows), static_cast<std::size_t>(cols))));
