@@ -5,8 +5,8 @@
 // computed. Each call runs in a child process moved into a group this test
 // makes (as root: under the process's own group of the v1 memory
 // controller, or under the root of the unified hierarchy when it hands
-// memory to its children) and removes afterwards; a child that the kernel
-// ends fails its case. Without a group to make the test is skipped, and
+// memory to its children), in an unlimited group below the limited one, and
+// removes afterwards; a child that the kernel ends fails its case. Without a group to make the test is skipped, and
 // says why.
 #include <cerrno>
 #include <cmath>
@@ -105,8 +105,7 @@ public:
             std::string below = v1Path;
             if (v1Root != "/" && below.compare(0, v1Root.size(), v1Root) == 0) below = below.substr(v1Root.size());
             if (below == "/") below.clear();
-            Make(v1Mount + below + name, "memory.limit_in_bytes");
-            if (made_) Write(dir_ + "/memory.swappiness", "0");  // no way round the limit by swap
+            Make(v1Mount + below + name, "memory.limit_in_bytes", "memory.swappiness");
         } else if (inV2 && !v2Mount.empty()) {
             // The root of the unified hierarchy is the one group whose
             // processes may sit beside children that it gives memory.
@@ -115,8 +114,7 @@ public:
                 hands = hands || c == "memory" || c == "memory\n";
             }
             if (hands) {
-                Make(v2Mount + name, "memory.max");
-                if (made_) Write(dir_ + "/memory.swap.max", "0");
+                Make(v2Mount + name, "memory.max", "memory.swap.max");
             } else {
                 why_ = "the unified hierarchy at " + v2Mount + " gives its children no memory controller";
             }
@@ -126,9 +124,8 @@ public:
     }
     ~MemoryGroup() {
         if (!made_) return;
-        for (int attempt = 0; attempt < 50 && rmdir(dir_.c_str()) != 0 && errno == EBUSY; ++attempt) {
-            usleep(20000);
-        }
+        if (inner_ != dir_) Remove(inner_);
+        Remove(dir_);
     }
     MemoryGroup(const MemoryGroup&) = delete;
     MemoryGroup& operator=(const MemoryGroup&) = delete;
@@ -137,25 +134,44 @@ public:
     const std::string& why() const { return why_; }
 
     // Moves the calling process into the group (in the child).
-    bool Enter() const { return Write(dir_ + "/cgroup.procs", std::to_string(getpid())); }
+    bool Enter() const { return Write(inner_ + "/cgroup.procs", std::to_string(getpid())); }
 
 private:
-    void Make(const std::string& dir, const char* limitFile) {
+    // The limited group, and in it an unlimited one that the callers enter,
+    // as a container's processes sit below the group that holds its limit
+    // (a Kubernetes pod's): the limit must be found above the caller's own
+    // group. Neither may make up for the limit by swapping (swapFile).
+    void Make(const std::string& dir, const char* limitFile, const char* swapFile) {
         if (mkdir(dir.c_str(), 0755) != 0) {
             why_ = "cannot make " + dir + ": " + std::strerror(errno);
             return;
         }
-        dir_ = dir;
+        dir_ = inner_ = dir;
         made_ = true;
         if (!Write(dir + "/" + limitFile, std::to_string(kLimit))) {
             why_ = "cannot limit " + dir;
             made_ = false;
             rmdir(dir.c_str());
+            return;
+        }
+        const bool unified = std::strcmp(limitFile, "memory.max") == 0;
+        Write(dir + "/" + swapFile, "0");
+        if (unified) Write(dir + "/cgroup.subtree_control", "+memory");
+        const std::string inner = dir + "/caller";
+        if (mkdir(inner.c_str(), 0755) == 0) {
+            inner_ = inner;
+            Write(inner + "/" + swapFile, "0");
+        }
+    }
+
+    static void Remove(const std::string& dir) {
+        for (int attempt = 0; attempt < 50 && rmdir(dir.c_str()) != 0 && errno == EBUSY; ++attempt) {
+            usleep(20000);
         }
     }
 
     bool made_ = false;
-    std::string dir_, why_;
+    std::string dir_, inner_, why_;
 };
 
 // What a call did: computed what it should, refused with the allocation
