@@ -93,9 +93,10 @@ public:
     // matrix adopts it.
     // Limits: nCols, nRows >= 0.
     // Failure: the allocation failure, after giving back what was obtained;
-    // at once, before anything is obtained, when the whole storage is more
-    // than physical memory plus swap or the process's address-space or
-    // data-segment limit (checked for matrices above 64 MiB).
+    // at once, before anything is obtained, when the whole storage does not
+    // fit in what the process has left of physical memory plus swap, of its
+    // address-space and data-segment limits, or of the limits of its memory
+    // cgroups (checked for matrices above 64 MiB; docs/guide.md).
     VELKORA_API CMatrix(int nCols, int nRows, bool bOwner);
 
     // From a result (a matrix that does not own its storage): copies the four

@@ -93,4 +93,20 @@ TEST_F(Shapes, ByteCountsThatDoNotFitAreTheAllocationFailure) {
     }
 }
 
+TEST_F(Shapes, AFitWhoseWorkingBlockWrapsRoundIsRefusedWithoutARequest) {
+    // Degree 1518500247: the normal matrix alone is some 2^61 doubles, whose
+    // byte count (with the block's alignment) wraps round a 64-bit size_t
+    // to a small block. On a machine that could hold everything else the
+    // fit holds, it must still be the allocation failure before any request
+    // (a request that got through is made to fail rather than be written
+    // past).
+    double y = 1.0, x = 2.0, coef[2] = {0, 0};
+    double* points[2] = {&y, &x};
+    testheap::SetLimit(SIZE_MAX / 2);
+    testheap::FailRequest(1);
+    EXPECT_THROW(Mnkm(1, 1518500247, points, coef), char*);
+    EXPECT_EQ(testheap::Current().requests, 0u) << "a wrapped size reached the heap";
+    EXPECT_EQ(testheap::Current().live, 0u);
+}
+
 }  // namespace

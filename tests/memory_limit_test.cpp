@@ -2,7 +2,7 @@
 // allocation failure before anything is requested, instead of storage that
 // the heap promises and the kernel cannot give when the rows are touched.
 // The counting heap stands in for the machine: SetLimit gives the most the
-// process can get.
+// process can still get.
 #include <climits>
 #include <cstdint>
 
@@ -11,6 +11,7 @@
 #include "Velkora.h"
 #include "counting_heap.h"
 #include "heap_fixture.h"
+#include "matrix/cgroup_memory.h"
 #include "matrix/memory_limit.h"
 
 #if defined(__linux__)
@@ -111,10 +112,74 @@ TEST_F(MemoryLimit, TheTwoByIntMaxMatrixOfTheReportIsRefused) {
 
 TEST_F(MemoryLimit, TheProcessLimitOfThisMachineRefusesWhatItCannotHold) {
     const std::size_t total = StorageBytes(INT_MAX, 2);
-    if (total != SIZE_MAX && total <= velkora::ProcessMemoryLimit()) {
+    if (total != SIZE_MAX && total <= velkora::ProcessMemoryRoom()) {
         GTEST_SKIP() << "this machine could hold a 2 x INT_MAX matrix";
     }
     EXPECT_FALSE(Obtained(2, INT_MAX));
+}
+
+TEST_F(MemoryLimit, TheRoomIsTheLeastOfEveryBoundLessWhatIsUsedOfIt) {
+    // This machine's physical memory and its process's use, with swap, a
+    // cgroup and the resource limits set around them: each bound in turn is
+    // the tightest. The machine's swap counts as memory (this machine may
+    // have none: a figure of a few GiB stands in).
+    const velkora::MemoryFigures here = velkora::ProcessMemoryFigures();
+    const std::size_t ram = here.ram != SIZE_MAX ? here.ram : std::size_t{1} << 30;
+    const std::size_t used = here.machineUsed < ram / 2 ? here.machineUsed : ram / 2;
+    const std::size_t swap = sizeof(std::size_t) == 8 ? ram / 2 : std::size_t{1} << 28;
+    struct Case {
+        const char* label;
+        velkora::MemoryFigures figures;
+        std::size_t room;
+    };
+    auto machine = [&](std::size_t withSwap) {
+        velkora::MemoryFigures f;
+        f.ram = ram;
+        f.swap = withSwap;
+        f.machineUsed = used;
+        return f;
+    };
+    velkora::MemoryFigures group = machine(swap), address = machine(swap), data = machine(swap),
+                           full = machine(swap);
+    group.cgroupRoom = ram / 4;
+    address.addressLimit = ram;
+    address.addressUsed = ram - ram / 8;
+    data.dataLimit = ram / 3;
+    data.dataUsed = ram / 3 - 4096;
+    full.cgroupRoom = 0;
+    const Case cases[] = {
+        {"the machine with swap", machine(swap), ram + swap - used},
+        {"the machine without swap", machine(0), ram - used},
+        {"a cgroup", group, ram / 4},
+        {"the address space", address, ram / 8},
+        {"the data segment", data, 4096},
+        {"a full cgroup", full, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(velkora::RoomFrom(c.figures), c.room);
+    }
+    // A use beyond its bound leaves no room rather than wrapping round.
+    velkora::MemoryFigures over = machine(0);
+    over.machineUsed = ram + 1;
+    EXPECT_EQ(velkora::RoomFrom(over), 0u);
+
+    // A call of more than the machine's memory but less than its memory and
+    // swap fits.
+    testheap::SetLimit(velkora::RoomFrom(machine(swap)));
+    EXPECT_TRUE(velkora::Fits(ram - used + swap / 2));
+    EXPECT_FALSE(velkora::Fits(ram - used + swap + 1));
+}
+
+TEST_F(MemoryLimit, ACgroupsRoomIsItsLimitLessItsUsageLessInactiveFilePages) {
+    struct Case { std::size_t limit, usage, inactive, room; };
+    const std::size_t mib = std::size_t{1} << 20;
+    for (Case c : {Case{256 * mib, 100 * mib, 0, 156 * mib}, Case{256 * mib, 100 * mib, 30 * mib, 186 * mib},
+                   Case{256 * mib, 300 * mib, 10 * mib, 0}, Case{256 * mib, 10 * mib, 20 * mib, 256 * mib}}) {
+        SCOPED_TRACE(std::to_string(c.usage / mib) + " MiB used, " + std::to_string(c.inactive / mib) +
+                     " MiB inactive");
+        EXPECT_EQ(velkora::GroupRoom(c.limit, c.usage, c.inactive), c.room);
+    }
 }
 
 #if defined(__linux__) && !defined(VELKORA_SANITIZED)
@@ -132,7 +197,7 @@ TEST_F(MemoryLimit, TheDataSegmentLimitIsPartOfTheProcessLimit) {
     struct rlimit now;
     getrlimit(RLIMIT_DATA, &now);
     const bool applied = now.rlim_cur == limit;  // an emulator may ignore it
-    const std::size_t seen = velkora::ProcessMemoryLimit();
+    const std::size_t seen = velkora::ProcessMemoryRoom();
     bool obtained = true;
     if (applied) obtained = Obtained(1, 1 << 27);  // a 1 GiB row table, 4 GiB of rows
     setrlimit(RLIMIT_DATA, &saved);

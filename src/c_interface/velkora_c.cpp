@@ -27,8 +27,10 @@
 #include "Velkora.h"
 #include "elimination/elimination.h"
 #include "elimination/gauss.h"
+#include "matrix/call_memory.h"
 #include "matrix/elementwise.h"
 #include "matrix/fp_guard.h"
+#include "matrix/memory_limit.h"
 #include "matrix/product.h"
 #include "matrix/scratch.h"
 #include "matrix/transpose.h"
@@ -95,6 +97,26 @@ unsigned long long TableDoubles(long long rows) {
     return Tables::Doubles<double*>(static_cast<std::size_t>(rows));
 }
 
+// The allocation failure unless the call's tables of these many doubles and
+// what the entry point it calls holds (callee(), from call_memory.h) fit
+// beside what the process already uses, the caller's arrays among it:
+// checked before anything is obtained. A call whose largest array holds few
+// elements is not counted, as the entry points do not count theirs.
+template <class Callee>
+void RequireRoom(long long largest, unsigned long long tableDoubles, Callee callee) {
+    if (velkora::Counted(largest)) {
+        velkora::RequireRoom(velkora::AddBytes(Tables::HeapBytes(tableDoubles), callee()));
+    }
+}
+
+long long Elements(long long rows, long long cols) { return rows * cols; }
+long long Largest(long long a, long long b) { return a > b ? a : b; }
+
+// What a matrix of rows x cols that an operator returns holds.
+std::size_t ResultBytes(int rows, int cols) {
+    return velkora::StorageBytes(static_cast<std::size_t>(rows), static_cast<std::size_t>(cols));
+}
+
 // Whether the arrays [a, a + m) and [b, b + n) of doubles share an element.
 bool Overlap(const double* a, Count m, const double* b, Count n) {
     if (m == 0 || n == 0) return false;
@@ -127,8 +149,9 @@ int Status(Computation computation) {
 
 // Runs body(left, right) on views of the two rows x cols arrays.
 template <class Body>
-int OnPair(int rows, int cols, const double* a, const double* b, Body body) {
+int OnPair(int rows, int cols, const double* a, const double* b, std::size_t held, Body body) {
     return Status([&] {
+        RequireRoom(Elements(rows, cols), 2 * TableDoubles(rows), [&] { return held; });
         Tables tables(2 * TableDoubles(rows));
         CMatrix left = View(rows, cols, a, tables), right = View(rows, cols, b, tables);
         return body(left, right);
@@ -154,7 +177,9 @@ int ElementWise(int rows, int cols, const double* a, const double* b, double* c,
     const Count count = static_cast<Count>(rows) * static_cast<Count>(cols);
     const bool direct = InPlaceOrApart(c, a, count) && InPlaceOrApart(c, b, count);
     return Status([&] {
-        Tables tables((direct ? 3 : 2) * TableDoubles(rows));
+        const unsigned long long tableDoubles = (direct ? 3 : 2) * TableDoubles(rows);
+        RequireRoom(Elements(rows, cols), tableDoubles, [&] { return direct ? 0 : ResultBytes(rows, cols); });
+        Tables tables(tableDoubles);
         CMatrix left = View(rows, cols, a, tables), right = View(rows, cols, b, tables);
         if (!direct) return Deliver(op(left, right), c);
         CMatrix result = View(rows, cols, c, tables);
@@ -184,6 +209,7 @@ const char* VELKORA_C_CALL velkora_message(int status) {
 int VELKORA_C_CALL velkora_det(int n, const double* a, double* det) {
     if (!Given(a, n, n) || det == nullptr) return VELKORA_INVALID_ARGUMENT;
     return Status([&] {
+        RequireRoom(Elements(n, n), TableDoubles(n), [&] { return velkora::DeterminantHeapBytes(n); });
         Tables tables(TableDoubles(n));
         CMatrix m = View(n, n, a, tables);  // Det works on a copy of its own
         *det = m.Det();
@@ -198,8 +224,9 @@ int VELKORA_C_CALL velkora_rank(int rows, int cols, const double* a, int* rank) 
         return VELKORA_OK;
     }
     return Status([&] {
+        RequireRoom(Elements(rows, cols), TableDoubles(rows), [&] { return velkora::RankHeapBytes(rows, cols); });
         Tables tables(TableDoubles(rows));
-        CMatrix m = View(rows, cols, a, tables);  // Rang works on copies of its blocks
+        CMatrix m = View(rows, cols, a, tables);  // Rang works on a copy of its own
         *rank = m.Rang();
         return VELKORA_OK;
     });
@@ -210,6 +237,9 @@ int VELKORA_C_CALL velkora_solve(int n, const double* a, const double* b, double
     return Status([&] {
         // Gauss works in place: a working copy of a (one block, as Det's), b
         // copied beside the views' row tables.
+        RequireRoom(Elements(n, n), 2 * TableDoubles(n) + static_cast<Count>(n), [&] {
+            return velkora::AddBytes(velkora::WorkingCopy::HeapBytes(n, n), velkora::SolveHeapBytes(n));
+        });
         Tables tables(2 * TableDoubles(n) + static_cast<Count>(n));
         double* column = tables.Take<double>(static_cast<std::size_t>(n));
         if (n > 0) std::memcpy(column, b, sizeof(double) * static_cast<std::size_t>(n));
@@ -232,7 +262,12 @@ int VELKORA_C_CALL velkora_solve_many(int n, const double* a, int k, const doubl
         // (each column's entries side by side, as the elimination steps
         // them) beside the views' row tables.
         const Count entries = static_cast<Count>(n) * static_cast<Count>(k);
-        Tables tables(TableDoubles(n) + Tables::Doubles<double*>(static_cast<std::size_t>(k)) + entries);
+        const unsigned long long tableDoubles =
+            TableDoubles(n) + Tables::Doubles<double*>(static_cast<std::size_t>(k)) + entries;
+        RequireRoom(Largest(Elements(n, n), Elements(n, k)), tableDoubles, [&] {
+            return velkora::AddBytes(velkora::WorkingCopy::HeapBytes(n, n), velkora::SolveManyHeapBytes(n, k));
+        });
+        Tables tables(tableDoubles);
         double** columns = tables.Take<double*>(static_cast<std::size_t>(k));
         double* copy = tables.Take<double>(static_cast<std::size_t>(entries));
         const CMatrix given = View(n, n, a, tables);
@@ -268,7 +303,9 @@ int VELKORA_C_CALL velkora_scale(int rows, int cols, const double* a, double s, 
     if (Empty(rows, cols)) return VELKORA_OK;
     const bool direct = InPlaceOrApart(c, a, static_cast<Count>(rows) * static_cast<Count>(cols));
     return Status([&] {
-        Tables tables((direct ? 2 : 1) * TableDoubles(rows));
+        const unsigned long long tableDoubles = (direct ? 2 : 1) * TableDoubles(rows);
+        RequireRoom(Elements(rows, cols), tableDoubles, [&] { return direct ? 0 : ResultBytes(rows, cols); });
+        Tables tables(tableDoubles);
         CMatrix m = View(rows, cols, a, tables);
         if (!direct) return Deliver(m * s, c);
         CMatrix result = View(rows, cols, c, tables);  // operator*'s computation, into c
@@ -284,13 +321,20 @@ int VELKORA_C_CALL velkora_multiply(int rows, int inner, int cols, const double*
     }
     if (Empty(rows, cols)) return VELKORA_OK;
     return Status([&] {
-        Tables tables(TableDoubles(rows) + TableDoubles(inner) + TableDoubles(rows));
-        CMatrix left = View(rows, inner, a, tables), right = View(inner, cols, b, tables);
+        // An output that overlaps an input takes operator*'s own result, and
+        // its storage, first.
         const Count out = static_cast<Count>(rows) * static_cast<Count>(cols);
-        if (Overlap(c, out, a, static_cast<Count>(rows) * static_cast<Count>(inner)) ||
-            Overlap(c, out, b, static_cast<Count>(inner) * static_cast<Count>(cols))) {
-            return Deliver(left * right, c);
-        }
+        const bool overlaps = Overlap(c, out, a, static_cast<Count>(rows) * static_cast<Count>(inner)) ||
+                              Overlap(c, out, b, static_cast<Count>(inner) * static_cast<Count>(cols));
+        const unsigned long long tableDoubles = TableDoubles(rows) + TableDoubles(inner) + TableDoubles(rows);
+        const long long largest = Largest(Largest(Elements(rows, inner), Elements(inner, cols)), Elements(rows, cols));
+        RequireRoom(largest, tableDoubles, [&] {
+            return velkora::AddBytes(velkora::ProductPackingHeapBytes(rows, inner, cols),
+                                     overlaps ? ResultBytes(rows, cols) : 0);
+        });
+        Tables tables(tableDoubles);
+        CMatrix left = View(rows, inner, a, tables), right = View(inner, cols, b, tables);
+        if (overlaps) return Deliver(left * right, c);
         // operator*'s own computation, into rows of the caller's array, which
         // no input shares.
         CMatrix result = View(rows, cols, c, tables);
@@ -305,7 +349,9 @@ int VELKORA_C_CALL velkora_transpose(int rows, int cols, const double* a, double
     const Count count = static_cast<Count>(rows) * static_cast<Count>(cols);
     const bool direct = !Overlap(t, count, a, count);  // the copy reads a across t's rows
     return Status([&] {
-        Tables tables(TableDoubles(rows) + (direct ? TableDoubles(cols) : 0));
+        const unsigned long long tableDoubles = TableDoubles(rows) + (direct ? TableDoubles(cols) : 0);
+        RequireRoom(Elements(rows, cols), tableDoubles, [&] { return direct ? 0 : ResultBytes(cols, rows); });
+        Tables tables(tableDoubles);
         CMatrix m = View(rows, cols, a, tables);
         if (!direct) return Deliver(m.Transp(), t);
         CMatrix result = View(cols, rows, t, tables);  // Transp's copy, into t
@@ -320,7 +366,7 @@ int VELKORA_C_CALL velkora_equal(int rows, int cols, const double* a, const doub
         *equal = 1;  // no element differs
         return VELKORA_OK;
     }
-    return OnPair(rows, cols, a, b, [&](CMatrix& l, CMatrix& r) {
+    return OnPair(rows, cols, a, b, 0, [&](CMatrix& l, CMatrix& r) {
         *equal = l == r ? 1 : 0;
         return VELKORA_OK;
     });

@@ -9,13 +9,22 @@
 #include "Velkora.h"
 #include "matrix/fp_guard.h"
 #include "elimination/elimination.h"
+#include "matrix/call_memory.h"
+#include "matrix/memory_limit.h"
 #include "matrix/working_copy.h"
+
+std::size_t velkora::DeterminantHeapBytes(int n) {
+    return AddBytes(WorkingCopy::HeapBytes(n, n), EliminationHeapBytes(n, Leaves::kDiagonal));
+}
 
 double CMatrix::Det() {
     return velkora::InStandardState([&]() -> double {
         const int n = m_nRows;
         // The matrix is square; the copy never writes past a row of n elements.
         const int width = m_nCols < n ? m_nCols : n;
+        if (velkora::Counted(static_cast<long long>(n) * n)) {
+            velkora::RequireRoom(velkora::DeterminantHeapBytes(n));
+        }
         velkora::WorkingCopy work(m_pData, n, n, width);
 
         // Only the parity of the pivot results matters; keeping just that cannot

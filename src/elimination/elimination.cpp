@@ -55,16 +55,10 @@ public:
     Elimination(double** t, int n, double* const* b, UnknownSlot* slots, Leaves leaves,
                 const RightHandColumns* many)
         : t_(t), n_(n), b_(b), slots_(slots), many_(many), leaves_(leaves),
-          panel_(n - 1 < kPanelSteps ? n - 1 : kPanelSteps),
+          panel_(Panel(n)),
           kernels_(kernels::Best()),
-          // The widest update of the trailing rows, whose packing area
-          // serves every narrower one.
-          packing_(kernels_.workDoubles(n, panel_, n)),
-          arena_(Arena::Doubles<double>(static_cast<std::size_t>(n) * panel_) +
-                 Arena::Doubles<double>(n) + Arena::Doubles<double>(panel_ + 1) +
-                 4 * Arena::Doubles<double*>(n) + Arena::Doubles<double*>(panel_) +
-                 Arena::Doubles<int>(n) + MoveRecord::Doubles<Arena>(n, panel_) + packing_ +
-                 Arena::Doubles<double>(many != nullptr ? n : 0)),
+          packing_(Packing(kernels_, n)),
+          arena_(ArenaDoubles(kernels_, n, many != nullptr)),
           factorRows_(arena_.Take<double>(static_cast<std::size_t>(n) * panel_)),
           buffer_(arena_.Take<double>(n)),
           saved_(arena_.Take<double>(panel_ + 1)),
@@ -109,7 +103,25 @@ public:
         return true;
     }
 
+    // The doubles of the arena of order n: every array the constructor takes
+    // from it, in that order.
+    static std::size_t ArenaDoubles(const kernels::Set& kernels, int n, bool many) {
+        const int panel = Panel(n);
+        return Arena::Doubles<double>(static_cast<std::size_t>(n) * panel) + Arena::Doubles<double>(n) +
+               Arena::Doubles<double>(panel + 1) + 4 * Arena::Doubles<double*>(n) +
+               Arena::Doubles<double*>(panel) + Arena::Doubles<int>(n) + MoveRecord::Doubles<Arena>(n, panel) +
+               Packing(kernels, n) + Arena::Doubles<double>(many ? n : 0);
+    }
+
 private:
+    static int Panel(int n) { return n - 1 < kPanelSteps ? n - 1 : kPanelSteps; }
+
+    // The widest update of the trailing rows, whose packing area serves
+    // every narrower one.
+    static std::size_t Packing(const kernels::Set& kernels, int n) {
+        return kernels.workDoubles(n, Panel(n), n);
+    }
+
     // The pivot step s and its factors; the pivot result.
     int Step(int s) {
         BringUp(s, s, s);
@@ -285,6 +297,10 @@ private:
 };
 
 }  // namespace
+
+std::size_t PanelsHeapBytes(int n, bool many) {
+    return Arena::HeapBytes(Elimination::ArenaDoubles(kernels::Best(), n, many));
+}
 
 bool EliminateInPanels(double** t, int n, double* const* b, UnknownSlot* slots, int& odd,
                        Leaves leaves, const RightHandColumns* many) {

@@ -6,6 +6,8 @@
 #ifndef VELKORA_SRC_ELIMINATION_ELIMINATION_H
 #define VELKORA_SRC_ELIMINATION_ELIMINATION_H
 
+#include <cstddef>
+
 namespace velkora {
 
 struct UnknownSlot;
@@ -76,12 +78,27 @@ bool EliminateWorkingCopy(double** t, int n, int& odd);
 // or the diagonal of a working copy.
 enum class Leaves { kSystem, kDiagonal };
 
+// Whether the elimination of order n takes the panels; else it goes step by
+// step.
+inline bool InPanels(int n, Leaves leaves) {
+    return n > (leaves == Leaves::kSystem ? kStepwiseSystemOrder : kStepwiseCopyOrder);
+}
+
 // The two forms behind the entry points, for orders of 2 and more; many
 // (null, or with b null) the right-hand sides by columns.
 bool EliminateStepwise(double** t, int n, double* const* b, UnknownSlot* slots, int& odd,
                        Leaves leaves, const RightHandColumns* many = nullptr);
 bool EliminateInPanels(double** t, int n, double* const* b, UnknownSlot* slots, int& odd,
                        Leaves leaves, const RightHandColumns* many = nullptr);
+
+// What the elimination of order n holds of the heap while it runs (the
+// panels' bookkeeping; the stepwise form holds none), for the totals of the
+// entry points that call it; many: with right-hand sides by columns.
+// Inline, so that the stepwise orders cost a comparison and no call.
+std::size_t PanelsHeapBytes(int n, bool many);
+inline std::size_t EliminationHeapBytes(int n, Leaves leaves, bool many = false) {
+    return InPanels(n, leaves) ? PanelsHeapBytes(n, many) : 0;
+}
 
 // One whole pivot step s of the stepwise form on the n x n table t, its
 // moves made at once: the row search; the columns' move, the slots rotated

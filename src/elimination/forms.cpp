@@ -11,8 +11,7 @@ bool Eliminate(double** t, int n, double* const* b, UnknownSlot* slots, int& odd
                const RightHandColumns* many = nullptr) {
     odd = 0;
     if (n < 2) return true;  // no step
-    const int stepwise = leaves == Leaves::kSystem ? kStepwiseSystemOrder : kStepwiseCopyOrder;
-    if (n <= stepwise) return EliminateStepwise(t, n, b, slots, odd, leaves, many);
+    if (!InPanels(n, leaves)) return EliminateStepwise(t, n, b, slots, odd, leaves, many);
     return EliminateInPanels(t, n, b, slots, odd, leaves, many);
 }
 

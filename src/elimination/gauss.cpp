@@ -13,7 +13,9 @@
 
 #include "Velkora.h"
 #include "matrix/fp_guard.h"
+#include "matrix/call_memory.h"
 #include "matrix/failure.h"
+#include "matrix/memory_limit.h"
 #include "matrix/scratch.h"
 #include "elimination/elimination.h"
 #include "elimination/gauss.h"
@@ -48,14 +50,45 @@ bool Eliminated(double** a, int n, const RightHand& rhs, UnknownSlot* slots) {
     return n == 0 || velkora::Usable(a[n - 1][n - 1]);
 }
 
+// The back substitution's arena of SolveManyInPlace (its arrays below).
+using BackArena = velkora::Scratch<512>;
+
+int BackBlock(int n) { return n < kBackBlock ? n : kBackBlock; }
+
+unsigned long long BackDoubles(const velkora::kernels::Set& kernels, int n, int k) {
+    const auto count = static_cast<unsigned long long>(n);
+    const int block = BackBlock(n);
+    return 2 * count * static_cast<unsigned long long>(k) + count * static_cast<unsigned long long>(block) +
+           3 * BackArena::Doubles<double*>(static_cast<std::size_t>(n)) + kernels.workDoubles(n, block, k);
+}
+
+std::size_t SlotBytes(int n) {
+    return SlotArena::HeapBytes(SlotArena::Doubles<UnknownSlot>(static_cast<std::size_t>(n)));
+}
+
 }  // namespace
 
 namespace velkora {
+
+std::size_t SolveHeapBytes(int n) {
+    if (n < 0) return SIZE_MAX;
+    return AddBytes(SlotBytes(n), EliminationHeapBytes(n, Leaves::kSystem));
+}
+
+std::size_t SolveManyHeapBytes(int n, int k) {
+    if (n < 0 || k < 0) return SIZE_MAX;
+    // The elimination gives its bookkeeping back before the back
+    // substitution's arena is obtained.
+    const std::size_t elimination = EliminationHeapBytes(n, Leaves::kSystem, true);
+    const std::size_t back = BackArena::HeapBytes(BackDoubles(kernels::Best(), n, k));
+    return AddBytes(SlotBytes(n), elimination > back ? elimination : back);
+}
 
 double* SolveInPlace(double** a, int n, double* const* b, double* solution) {
     // A negative order obtains nothing and fails, as a request for that many
     // slots would.
     if (n < 0) ThrowNoMemory();
+    if (Counted(static_cast<long long>(n) * n)) RequireRoom(SolveHeapBytes(n));
     const std::size_t count = static_cast<std::size_t>(n);
     SlotArena arena(SlotArena::Doubles<UnknownSlot>(count));
     UnknownSlot* slots = arena.Take<UnknownSlot>(count);
@@ -77,6 +110,7 @@ double* SolveInPlace(double** a, int n, double* const* b, double* solution) {
 
 double* SolveManyInPlace(double** a, int n, const RightHandColumns& rhs, double* solution) {
     if (n < 0 || rhs.count < 0) ThrowNoMemory();
+    RequireRoom(SolveManyHeapBytes(n, rhs.count));
     const std::size_t count = static_cast<std::size_t>(n);
     const std::size_t width = static_cast<std::size_t>(rhs.count);
     SlotArena slotArena(SlotArena::Doubles<UnknownSlot>(count));
@@ -90,12 +124,10 @@ double* SolveManyInPlace(double** a, int n, const RightHandColumns& rhs, double*
     // rows from the last up, the coefficient rows of a block's update; the
     // packing area of the blocks' updates.
     const kernels::Set& kernels = kernels::Best();
-    const int block = n < kBackBlock ? n : kBackBlock;
+    const int block = BackBlock(n);
     const std::size_t packing = kernels.workDoubles(n, block, rhs.count);
-    using Arena = Scratch<512>;
     const unsigned long long cells = static_cast<unsigned long long>(count) * width;
-    Arena arena(2 * cells + static_cast<unsigned long long>(count) * block +
-                3 * Arena::Doubles<double*>(count) + packing);
+    BackArena arena(BackDoubles(kernels, n, rhs.count));
     double* values = arena.Take<double>(cells);
     double* sums = arena.Take<double>(cells);
     double* negated = arena.Take<double>(count * static_cast<std::size_t>(block));

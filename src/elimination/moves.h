@@ -16,10 +16,11 @@ namespace velkora {
 class MoveRecord {
 public:
     // The arena doubles the record of an order-n system in panels of
-    // panelSteps steps takes.
+    // panelSteps steps takes (counted in size_t: a call's total counts them
+    // for orders whose 2 n no int holds, before it refuses them).
     template <typename Arena>
     static std::size_t Doubles(int n, int panelSteps) {
-        return 4 * Arena::template Doubles<int>(n) + Arena::template Doubles<int>(2 * n) +
+        return 4 * Arena::template Doubles<int>(n) + Arena::template Doubles<int>(2 * static_cast<std::size_t>(n)) +
                Arena::template Doubles<int>(Panels(n, panelSteps));
     }
 
@@ -29,7 +30,7 @@ public:
         : n_(n), panelSteps_(panelSteps),
           physical_(arena.template Take<int>(n)), logical_(arena.template Take<int>(n)),
           origin_(arena.template Take<int>(n)), cameUp_(arena.template Take<int>(n)),
-          exchanges_(arena.template Take<int>(2 * n)),
+          exchanges_(arena.template Take<int>(2 * static_cast<std::size_t>(n))),
           panelExchanges_(arena.template Take<int>(Panels(n, panelSteps))) {
         Start();
     }

@@ -8,6 +8,8 @@
 #include "Velkora.h"
 #include "matrix/fp_guard.h"
 #include "kernels/kernels.h"
+#include "matrix/call_memory.h"
+#include "matrix/memory_limit.h"
 #include "matrix/working_copy.h"
 #include "elimination/pivot.h"
 
@@ -70,10 +72,15 @@ inline void SearchRow(velkora::kernels::LargestAbsFn largestAbs, const double* r
 
 }  // namespace
 
+std::size_t velkora::RankHeapBytes(int rows, int cols) { return WorkingCopy::HeapBytes(rows, cols); }
+
 int CMatrix::Rang() {
     return velkora::InStandardState([&]() -> int {
         const int rows = m_nRows;
         const int cols = m_nCols;
+        if (velkora::Counted(static_cast<long long>(rows) * cols)) {
+            velkora::RequireRoom(velkora::RankHeapBytes(rows, cols));
+        }
         velkora::WorkingCopy work(m_pData, rows, cols, cols);
         double** w = work.rows();
 

@@ -21,9 +21,9 @@ void Release(void* block) noexcept;
 // Obtain so that a test build can link its own heap in its place.
 void* HeapObtain(std::size_t bytes) noexcept;
 void HeapRelease(void* block) noexcept;
-// The most this heap can give the process in all (ProcessMemoryLimit for the
+// The most this heap can still give the process (ProcessMemoryRoom for the
 // process heap); a test heap may set its own.
-std::size_t HeapLimit() noexcept;
+std::size_t HeapRoom() noexcept;
 
 }  // namespace velkora
 

@@ -16,6 +16,6 @@ void* HeapObtain(std::size_t bytes) noexcept { return std::malloc(bytes); }
 
 void HeapRelease(void* block) noexcept { std::free(block); }
 
-std::size_t HeapLimit() noexcept { return ProcessMemoryLimit(); }
+std::size_t HeapRoom() noexcept { return ProcessMemoryRoom(); }
 
 }  // namespace velkora

@@ -8,6 +8,8 @@
 #include "Velkora.h"
 #include "matrix/fp_guard.h"
 #include "kernels/kernels.h"
+#include "matrix/call_memory.h"
+#include "matrix/memory_limit.h"
 #include "matrix/scratch.h"
 
 namespace {
@@ -23,6 +25,10 @@ void Multiply(const velkora::kernels::Set& kernels, const double* const* a, cons
 
 }  // namespace
 
+std::size_t velkora::ProductPackingHeapBytes(int rows, int inner, int cols) {
+    return Scratch<1>::HeapBytes(kernels::Best().workDoubles(rows, inner, cols));
+}
+
 void velkora::MultiplyInto(const double* const* a, const double* const* b, double* const* c,
                            int rows, int inner, int cols) {
     InStandardState([&] {
@@ -35,6 +41,14 @@ void velkora::MultiplyInto(const double* const* a, const double* const* b, doubl
 CMatrix CMatrix::operator*(const CMatrix& other) {
     return velkora::InStandardState([&]() -> CMatrix {
         const velkora::kernels::Set& kernels = velkora::kernels::Best();
+        // The packing area and the result's storage, held at once (a negative
+        // size is refused where the storage is obtained).
+        const long long rows = m_nRows, inner = m_nCols, cols = other.m_nCols;
+        if (velkora::Counted(rows * inner) || velkora::Counted(inner * cols) || velkora::Counted(rows * cols)) {
+            const std::size_t packing = velkora::ProductPackingHeapBytes(m_nRows, m_nCols, other.m_nCols);
+            velkora::RequireRoom(velkora::AddBytes(
+                packing, velkora::StorageBytes(static_cast<std::size_t>(rows), static_cast<std::size_t>(cols))));
+        }
         // The packing area comes before the result, so that a failure to obtain
         // the result gives it back (the result, not owning its storage yet,
         // would not).

@@ -29,21 +29,32 @@ public:
         return (count * sizeof(T) + sizeof(double) - 1) / sizeof(double);
     }
 
-    // Counted in 64 bits, so that a count no size_t holds (on a 32-bit
-    // target) is the allocation failure rather than a smaller block. A block
-    // larger than the process can get is refused before it is requested, as
-    // a matrix's storage is (StorageFits), rather than granted by the heap
-    // and the process ended when it is touched.
+    // The bytes an arena of this many doubles asks of the heap: none while
+    // they fit on the stack, SIZE_MAX when the count, taken in 64 bits so
+    // that one no size_t holds (on a 32-bit target) is seen, does not fit in
+    // size_t with the padding that aligns the block: the allocation failure
+    // rather than a smaller block.
+    static std::size_t Request(unsigned long long doubles) {
+        if (doubles <= kLocalDoubles) return 0;
+        if (doubles > (SIZE_MAX - kPad) / sizeof(double)) return SIZE_MAX;
+        return static_cast<std::size_t>(doubles) * sizeof(double) + kPad;
+    }
+
+    // What the arena holds of the heap, its block's bookkeeping included:
+    // the term of a call's total (RequireRoom).
+    static std::size_t HeapBytes(unsigned long long doubles) {
+        const std::size_t request = Request(doubles);
+        return request == 0 ? 0 : BlockBytes(request);
+    }
+
+    // A block larger than the process can still get is refused before it is
+    // requested, as a matrix's storage is (StorageFits), rather than granted
+    // by the heap and the process ended when it is touched.
     explicit Scratch(unsigned long long doubles) {
-        if (doubles > kLocalDoubles) {
-            constexpr std::size_t pad = kAlignment > alignof(double) ? kAlignment : 0;
-            if (doubles > (static_cast<std::size_t>(-1) - pad) / sizeof(double)) ThrowNoMemory();
-            const std::size_t count = static_cast<std::size_t>(doubles);
-            if (count * sizeof(double) > kCheckedAbove && count * sizeof(double) + pad > HeapLimit()) {
-                ThrowNoMemory();
-            }
-            block_ = static_cast<unsigned char*>(pad == 0 ? Obtain(count, sizeof(double))
-                                                          : Obtain(count * sizeof(double) + pad, 1));
+        const std::size_t request = Request(doubles);
+        if (request != 0) {
+            if (!Fits(BlockBytes(request))) ThrowNoMemory();
+            block_ = static_cast<unsigned char*>(Obtain(request, 1));
             if (block_ == nullptr) ThrowNoMemory();
         }
         next_ = block_ != nullptr ? Aligned(block_) : local_;
@@ -67,6 +78,10 @@ public:
 private:
     static_assert(kLocalDoubles > 0, "an arena holds at least one double on the stack");
     static_assert(kAlignment % alignof(double) == 0, "an arena holds doubles");
+
+    // What a block is given beyond its doubles, so that they can start on
+    // kAlignment.
+    static constexpr std::size_t kPad = kAlignment > alignof(double) ? kAlignment : 0;
 
     static unsigned char* Aligned(unsigned char* p) {
         const std::size_t past = reinterpret_cast<std::uintptr_t>(p) % kAlignment;

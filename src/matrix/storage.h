@@ -8,7 +8,7 @@ namespace velkora {
 
 // The new row table, its rows obtained in ascending order; elements are not
 // cleared. Throws the allocation failure before requesting anything when the
-// whole storage cannot fit in what the process can get (StorageFits); on
+// whole storage cannot fit in what the process can still get (StorageFits); on
 // exhaustion gives back everything obtained so far, then throws it.
 double** ObtainStorage(int nCols, int nRows);
 

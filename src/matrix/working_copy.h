@@ -48,6 +48,13 @@ public:
 
     double** rows() { return table_; }
 
+    // What a working copy of rows x cols holds of the heap (none on the
+    // stack), for the total of the call that makes it.
+    static std::size_t HeapBytes(int rows, int cols) {
+        if (rows < 0 || cols < 0) return SIZE_MAX;
+        return Arena::HeapBytes(Doubles(rows, cols, Stride(cols)));
+    }
+
 private:
     using Arena = Scratch<kLocalDoubles, 64>;
 

@@ -15,7 +15,7 @@ struct State {
     Counts counts;
     std::size_t failAt = 0;      // request number that yields null; 0: none
     std::size_t generation = 0;  // advanced by Reset
-    std::size_t limit = 0;       // what HeapLimit reports; 0: the process's own
+    std::size_t limit = 0;       // what HeapRoom reports; 0: the process's own
     std::unordered_map<void*, std::size_t> held;  // block -> its generation
 };
 
@@ -94,14 +94,14 @@ void* HeapObtain(std::size_t bytes) noexcept {
     return block;
 }
 
-std::size_t HeapLimit() noexcept {
+std::size_t HeapRoom() noexcept {
     std::size_t limit;
     {
         auto& s = testheap::state();
         std::lock_guard<std::mutex> lock(s.mutex);
         limit = s.limit;
     }
-    return limit != 0 ? limit : ProcessMemoryLimit();
+    return limit != 0 ? limit : ProcessMemoryRoom();
 }
 
 void HeapRelease(void* block) noexcept {

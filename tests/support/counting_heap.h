@@ -23,8 +23,9 @@ Counts Current();
 // Starts a new count, disarms any failure and lifts any limit.
 void Reset();
 
-// Makes the heap report bytes as the most the process can get, as a machine
-// or a resource limit of that size would (0: the process's real limit).
+// Makes the heap report bytes as the most the process can still get, as a
+// machine, a cgroup or a resource limit with that much room left would (0:
+// the process's real room).
 void SetLimit(std::size_t bytes);
 
 // Every block still held, whenever it was obtained.

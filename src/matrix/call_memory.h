@@ -1,0 +1,46 @@
+// What each entry point holds of the heap at once, each block with the
+// heap's own bookkeeping: the total it passes to RequireRoom before it
+// obtains anything, and the term of a caller's total when another entry
+// point calls it (the C interface, the fit). Defined beside the entry point
+// whose arrays they count. A shape that cannot be had counts SIZE_MAX.
+#ifndef VELKORA_SRC_MATRIX_CALL_MEMORY_H
+#define VELKORA_SRC_MATRIX_CALL_MEMORY_H
+
+#include <cstddef>
+
+namespace velkora {
+
+// Calls whose arrays each hold at most this many elements (a square matrix
+// of order 96, the largest the elimination takes step by step) hold some
+// hundreds of KiB at most, far below the size the memory limit checks:
+// their totals are not counted, so that the small orders pay one comparison
+// for the check, not the calls that count (Det at order 4 took 1.5 ns more,
+// 45 against 43.5).
+constexpr long long kUncountedElements = 96 * 96;
+
+// elements: those of the call's largest array.
+inline bool Counted(long long elements) { return elements > kUncountedElements; }
+
+// Det of order n: its working copy and the elimination's bookkeeping.
+std::size_t DeterminantHeapBytes(int n);
+
+// Rang of rows x cols: its working copy.
+std::size_t RankHeapBytes(int rows, int cols);
+
+// SolveInPlace (Gauss) of order n: the slots and the elimination's
+// bookkeeping.
+std::size_t SolveHeapBytes(int n);
+
+// SolveManyInPlace of order n with k right-hand sides: the slots, with the
+// elimination's bookkeeping and then with the back substitution's arrays.
+std::size_t SolveManyHeapBytes(int n, int k);
+
+// The packing area of a rows x inner by inner x cols product.
+std::size_t ProductPackingHeapBytes(int rows, int inner, int cols);
+
+// Mnkm of degree m over n points: its working block and the solve.
+std::size_t FitHeapBytes(int n, int m);
+
+}  // namespace velkora
+
+#endif  // VELKORA_SRC_MATRIX_CALL_MEMORY_H
