@@ -611,4 +611,24 @@ TEST(CInterfaceStatuses, AnOutputThatIsAnInputGetsTheBitsOfASeparateOne) {
     }
 }
 
+// What a call refuses does not depend on the caller's state: a subnormal
+// scale (a fit's own, at subnormal abscissas) is no zero under
+// denormals-are-zero either, and gives the same bits.
+TEST(CInterfaceStatuses, TheCallersStateRefusesNothing) {
+    const Doubles coef = {0.5, -1.0, 3.0}, x = {1e-310, 2e-310, -3e-310};
+    const double scale = std::numeric_limits<double>::denorm_min() * 4096;
+    Doubles expected(3, Guard());
+    ASSERT_EQ(velkora_fit_evaluate(2, coef.data(), 0.0, scale, 3, x.data(), expected.data()), VELKORA_OK);
+    const velkora::fp::Control standard = velkora::fp::Read();
+    for (const golden::CallerState& state : golden::kCallerStates) {
+        SCOPED_TRACE(state.name);
+        Doubles values(3, Guard());
+        velkora::fp::Write((standard & ~velkora::fp::kControlBits) | state.control);
+        const int status = velkora_fit_evaluate(2, coef.data(), 0.0, scale, 3, x.data(), values.data());
+        velkora::fp::Write(standard);
+        EXPECT_EQ(status, VELKORA_OK);
+        EXPECT_EQ(std::memcmp(values.data(), expected.data(), sizeof(double) * 3), 0);
+    }
+}
+
 }  // namespace
