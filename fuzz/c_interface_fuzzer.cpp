@@ -206,8 +206,8 @@ int Make(const Manner& m, Arrays& arrays, bool invalid, bool singular, Call call
     if (invalid) {
         Check(status == VELKORA_INVALID_ARGUMENT, "an argument not refused");
     } else {
-        Check(status == VELKORA_OK || status == VELKORA_NO_MEMORY || (singular && status == VELKORA_SINGULAR) ||
-                  (refused && status == VELKORA_INVALID_ARGUMENT),
+        Check(status == VELKORA_OK || status == VELKORA_NO_MEMORY ||
+                  (singular && status == VELKORA_SINGULAR) || (refused && status == VELKORA_INVALID_ARGUMENT),
               "a status it cannot return");
     }
     if (status == VELKORA_NO_MEMORY) {
@@ -237,7 +237,8 @@ void ExpectOutputs(const Arrays& before, const Arrays& after, std::initializer_l
     };
     auto unchanged = [&](const Doubles& now, const Doubles& then) {
         for (std::size_t i = 0; i < now.size(); ++i)
-            if (!written(&now[i])) Check(SameBits(&now[i], &then[i], 1), "an element changed that is no output");
+            if (!written(&now[i]))
+                Check(SameBits(&now[i], &then[i], 1), "an element changed that is no output");
     };
     for (std::size_t k = 0; k < after.in.size(); ++k) unchanged(after.in[k], before.in[k]);
     unchanged(after.out, before.out);
@@ -292,7 +293,8 @@ void Rank(Input& in, const Manner& m) {
     const double* a = arrays.In(1, m);
     int* rank = m.null == 2 ? nullptr : arrays.ints.data();
     const bool invalid = rows < 0 || cols < 0 || (a == nullptr && Count(rows, cols) > 0) || rank == nullptr;
-    if (Make(m, arrays, invalid, false, [&] { return velkora_rank(rows, cols, a, rank); }) != VELKORA_OK) return;
+    if (Make(m, arrays, invalid, false, [&] { return velkora_rank(rows, cols, a, rank); }) != VELKORA_OK)
+        return;
     CMatrix matrix = Owned(Matrix(before.in[0], rows, cols), cols);
     Check(*rank == (rows == 0 || cols == 0 ? 0 : matrix.Rang()), "velkora_rank");
     ExpectOutput(before, arrays, nullptr, nullptr, 0, "velkora_rank");
@@ -329,7 +331,8 @@ void Solve(Input& in, const Manner& m, bool many) {
     Doubles expected;
     const bool solved = GaussColumns(before.in[0], before.in[1], n, k, expected);
     Check(status == (solved || k == 0 ? VELKORA_OK : VELKORA_SINGULAR), "solve's verdict");
-    if (status == VELKORA_OK) ExpectOutput(before, arrays, x, expected.data(), expected.size(), "solve's bits");
+    if (status == VELKORA_OK)
+        ExpectOutput(before, arrays, x, expected.data(), expected.size(), "solve's bits");
 }
 
 void Elementwise(Input& in, const Manner& m, int op) {  // 0 +, 1 -, 2 scale, 3 transpose, 4 ==
@@ -386,13 +389,15 @@ void Elementwise(Input& in, const Manner& m, int op) {  // 0 +, 1 -, 2 scale, 3 
 void Multiply(Input& in, const Manner& m) {
     const int rows = Size(in.Order(), m, 1), inner = Size(in.Order(), m, 2), cols = Size(in.Order(), m, 3);
     const long long out = Count(rows, cols);
-    Arrays arrays({in.Values(Count(rows, inner)), in.Values(Count(inner, cols))}, static_cast<std::size_t>(out), 0);
+    Arrays arrays({in.Values(Count(rows, inner)), in.Values(Count(inner, cols))},
+                  static_cast<std::size_t>(out), 0);
     const Arrays before = arrays;
     const double *a = arrays.In(1, m), *b = arrays.In(2, m);
     double* c = arrays.Out(m, 3);
     const bool invalid = rows < 0 || inner < 0 || cols < 0 || (a == nullptr && Count(rows, inner) > 0) ||
                          (b == nullptr && Count(inner, cols) > 0) || (c == nullptr && out > 0);
-    if (Make(m, arrays, invalid, false, [&] { return velkora_multiply(rows, inner, cols, a, b, c); }) != VELKORA_OK)
+    if (Make(m, arrays, invalid, false, [&] { return velkora_multiply(rows, inner, cols, a, b, c); }) !=
+        VELKORA_OK)
         return;
     Doubles expected;
     if (out > 0) {
@@ -403,7 +408,8 @@ void Multiply(Input& in, const Manner& m) {
     ExpectOutput(before, arrays, c, expected.data(), expected.size(), "velkora_multiply");
 }
 
-void Polynomials(Input& in, const Manner& m, int op) {  // 0 polyfit, 1 polyval, 2 polyval_array, 3 fit_evaluate
+void Polynomials(Input& in, const Manner& m,
+                 int op) {  // 0 polyfit, 1 polyval, 2 polyval_array, 3 fit_evaluate
     // Now and then a degree whose copy of the coefficients leaves the stack.
     const uint8_t d = in.Byte();
     const int degree = Size(d < 240 ? d % 14 : 120 + d % 16, m, 1);
@@ -476,7 +482,8 @@ void Fit(Input& in, const Manner& m) {
     const int n = Size(1 + in.Dimension() + (in.Byte() % 4 == 0 ? 40 : 0), m, 2);
     const int mode = in.Byte() % 7 == 0 ? 2 : in.Byte() % 2;
     const uint8_t which = in.Byte();  // the outputs given, and the weights
-    const bool weighted = which & 1, centredWanted = which & 2, covarianceWanted = which & 4, summaryWanted = which & 8;
+    const bool weighted = which & 1, centredWanted = which & 2, covarianceWanted = which & 4,
+               summaryWanted = which & 8;
     Doubles x = in.Values(n), y = in.Values(n), w = in.Values(n);
     // Mostly finite points, as fits are made.
     if (which & 16) {
@@ -497,7 +504,8 @@ void Fit(Input& in, const Manner& m) {
     velkora_fit_summary* summary = summaryWanted ? &arrays.summary : nullptr;
     bool notFinite = false;
     for (int k = 0; k < n; ++k) {
-        notFinite = notFinite || !std::isfinite(x[k]) || !std::isfinite(y[k]) || (weighted && !std::isfinite(w[k]));
+        notFinite =
+            notFinite || !std::isfinite(x[k]) || !std::isfinite(y[k]) || (weighted && !std::isfinite(w[k]));
     }
     const bool invalid = degree < 0 || n < degree + 1 || px == nullptr || py == nullptr ||
                          coefficients == nullptr || (weighted && pw == nullptr) || mode == 2;
@@ -506,15 +514,16 @@ void Fit(Input& in, const Manner& m) {
         [&] { return velkora_fit(n, px, py, pw, degree, mode, coefficients, centred, covariance, summary); },
         notFinite);
     if (notFinite && !invalid) {
-        Check(status == VELKORA_INVALID_ARGUMENT || status == VELKORA_NO_MEMORY, "a value that is not finite fitted");
+        Check(status == VELKORA_INVALID_ARGUMENT || status == VELKORA_NO_MEMORY,
+              "a value that is not finite fitted");
     }
     // A refusal and the allocation failure are checked in full by Make.
     if (status != VELKORA_OK && status != VELKORA_SINGULAR) return;
     Doubles expected(2 * size + size * size, Guard());
     velkora::FitSummary s{};
     const velkora::FitOutcome outcome = velkora::AccurateFit(
-        n, before.in[0].data(), before.in[1].data(), weighted ? before.in[2].data() : nullptr, degree, mode == 1,
-        expected.data(), centredWanted ? expected.data() + size : nullptr,
+        n, before.in[0].data(), before.in[1].data(), weighted ? before.in[2].data() : nullptr, degree,
+        mode == 1, expected.data(), centredWanted ? expected.data() + size : nullptr,
         covarianceWanted ? expected.data() + 2 * size : nullptr, &s);
     Check(status == (outcome == velkora::FitOutcome::kFitted ? VELKORA_OK : VELKORA_SINGULAR) &&
               outcome != velkora::FitOutcome::kInvalid,
@@ -530,10 +539,11 @@ void Fit(Input& in, const Manner& m) {
     if (summaryWanted) {
         const velkora_fit_summary& got = arrays.summary;
         Check(SameValues(&got.residual_sum_of_squares, &s.residualSumOfSquares, 1) &&
-                  SameValues(&got.r_squared, &s.rSquared, 1) && SameValues(&got.condition_number, &s.conditionNumber, 1) &&
-                  SameValues(&got.expected_digits, &s.expectedDigits, 1) && SameValues(&got.centre, &s.centre, 1) &&
-                  SameValues(&got.scale, &s.scale, 1) && got.degrees_of_freedom == s.degreesOfFreedom &&
-                  got.refinements == s.refinements,
+                  SameValues(&got.r_squared, &s.rSquared, 1) &&
+                  SameValues(&got.condition_number, &s.conditionNumber, 1) &&
+                  SameValues(&got.expected_digits, &s.expectedDigits, 1) &&
+                  SameValues(&got.centre, &s.centre, 1) && SameValues(&got.scale, &s.scale, 1) &&
+                  got.degrees_of_freedom == s.degreesOfFreedom && got.refinements == s.refinements,
               "velkora_fit's summary");
     }
 }
@@ -550,12 +560,20 @@ void RunOne(Input& in, uint8_t op) {
         case 1: Rank(in, m); break;
         case 2: Solve(in, m, false); break;
         case 3: Solve(in, m, true); break;
-        case 4: case 5: case 6: case 7: case 8: Elementwise(in, m, op % 19 - 4); break;
+        case 4:
+        case 5:
+        case 6:
+        case 7:
+        case 8: Elementwise(in, m, op % 19 - 4); break;
         case 9: Multiply(in, m); break;
-        case 10: case 11: case 12: case 13: Polynomials(in, m, op % 19 - 10); break;
+        case 10:
+        case 11:
+        case 12:
+        case 13: Polynomials(in, m, op % 19 - 10); break;
         case 14: Rounding(in, m, false); break;
         case 15: Rounding(in, m, true); break;
-        case 16: case 17: Fit(in, m); break;
+        case 16:
+        case 17: Fit(in, m); break;
         default: Version(in, m); break;
     }
 }

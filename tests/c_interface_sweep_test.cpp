@@ -119,7 +119,9 @@ constexpr int kTableRows = 1100;
 std::vector<Call> Calls() {
     std::vector<Call> calls;
     auto add = [&](std::string label, Doubles in, std::size_t outDoubles, std::size_t outInts, bool heap,
-                   CCall run) { calls.push_back({std::move(label), std::move(in), outDoubles, outInts, run, heap}); };
+                   CCall run) {
+        calls.push_back({std::move(label), std::move(in), outDoubles, outInts, run, heap});
+    };
 
     for (int n : {3, 100}) {
         add("velkora_det of order " + std::to_string(n), Values(n * n, 1), 1, 0, n > 3,
@@ -162,14 +164,18 @@ std::vector<Call> Calls() {
             const std::size_t nn = static_cast<std::size_t>(kTableRows) * kTableRows;
             return velkora_solve_many(kTableRows, a.in.data(), 1, a.in.data() + nn, a.out.data());
         });
-    add("velkora_solve_many into its right-hand sides", Join(Values(100 * 100, 8), Values(300, 9)), 0, 0, true,
-        [](Arrays& a) { return velkora_solve_many(100, a.in.data(), 3, a.in.data() + 10000, a.in.data() + 10000); });
+    add("velkora_solve_many into its right-hand sides", Join(Values(100 * 100, 8), Values(300, 9)), 0, 0,
+        true, [](Arrays& a) {
+            return velkora_solve_many(100, a.in.data(), 3, a.in.data() + 10000, a.in.data() + 10000);
+        });
 
     for (Shape s : {Shape{2, 3}, Shape{kTableRows, 1}}) {
         const std::size_t count = static_cast<std::size_t>(s.rows) * s.cols;
         const std::string shape = " of " + std::to_string(s.rows) + " x " + std::to_string(s.cols);
         add("velkora_add" + shape, Join(Values(count, 12), Values(count, 13)), count, 0, true,
-            [s, count](Arrays& a) { return velkora_add(s.rows, s.cols, a.in.data(), a.in.data() + count, a.out.data()); });
+            [s, count](Arrays& a) {
+                return velkora_add(s.rows, s.cols, a.in.data(), a.in.data() + count, a.out.data());
+            });
         add("velkora_subtract" + shape, Join(Values(count, 14), Values(count, 15)), count, 0, true,
             [s, count](Arrays& a) {
                 return velkora_subtract(s.rows, s.cols, a.in.data(), a.in.data() + count, a.out.data());
@@ -179,7 +185,9 @@ std::vector<Call> Calls() {
         add("velkora_transpose" + shape, Values(count, 17), count, 0, true,
             [s](Arrays& a) { return velkora_transpose(s.rows, s.cols, a.in.data(), a.out.data()); });
         add("velkora_equal" + shape, Join(Values(count, 18), Values(count, 18)), 0, 1, s.rows > 2,
-            [s, count](Arrays& a) { return velkora_equal(s.rows, s.cols, a.in.data(), a.in.data() + count, a.ints.data()); });
+            [s, count](Arrays& a) {
+                return velkora_equal(s.rows, s.cols, a.in.data(), a.in.data() + count, a.ints.data());
+            });
     }
     add("velkora_add into its left operand", Values(12, 19), 0, 0, true,
         [](Arrays& a) { return velkora_add(2, 3, a.in.data(), a.in.data() + 6, a.in.data()); });
@@ -200,7 +208,8 @@ std::vector<Call> Calls() {
                 std::to_string(p.cols),
             Join(Values(left, 23), Values(static_cast<std::size_t>(p.inner) * p.cols, 24)),
             static_cast<std::size_t>(p.rows) * p.cols, 0, heap, [p, left](Arrays& a) {
-                return velkora_multiply(p.rows, p.inner, p.cols, a.in.data(), a.in.data() + left, a.out.data());
+                return velkora_multiply(p.rows, p.inner, p.cols, a.in.data(), a.in.data() + left,
+                                        a.out.data());
             });
     }
     add("velkora_multiply into its left operand", Values(18, 25), 0, 0, true,
@@ -208,35 +217,40 @@ std::vector<Call> Calls() {
 
     struct Fit { int n, degree; };
     for (Fit f : {Fit{5, 2}, Fit{200, 40}}) {
-        add("velkora_polyfit of degree " + std::to_string(f.degree), Points(f.n, 26), f.degree + 1, 0, f.degree > 2,
-            [f](Arrays& a) { return velkora_polyfit(f.n, a.in.data(), a.in.data() + f.n, f.degree, a.out.data()); });
+        add("velkora_polyfit of degree " + std::to_string(f.degree), Points(f.n, 26), f.degree + 1, 0,
+            f.degree > 2, [f](Arrays& a) {
+                return velkora_polyfit(f.n, a.in.data(), a.in.data() + f.n, f.degree, a.out.data());
+            });
     }
     add("velkora_polyval", Values(4, 27), 1, 0, false,
         [](Arrays& a) { return velkora_polyval(3, a.in.data(), 1.5, a.out.data()); });
     for (int degree : {3, 200}) {
-        add("velkora_polyval_array of degree " + std::to_string(degree), Join(Values(degree + 1, 28), Values(20, 29)),
-            20, 0, degree > 3, [degree](Arrays& a) {
+        add("velkora_polyval_array of degree " + std::to_string(degree),
+            Join(Values(degree + 1, 28), Values(20, 29)), 20, 0, degree > 3, [degree](Arrays& a) {
                 return velkora_polyval_array(degree, a.in.data(), 20, a.in.data() + degree + 1, a.out.data());
             });
-        add("velkora_fit_evaluate of degree " + std::to_string(degree), Join(Values(degree + 1, 30), Values(20, 31)),
-            20, 0, degree > 3, [degree](Arrays& a) {
+        add("velkora_fit_evaluate of degree " + std::to_string(degree),
+            Join(Values(degree + 1, 30), Values(20, 31)), 20, 0, degree > 3, [degree](Arrays& a) {
                 return velkora_fit_evaluate(degree, a.in.data(), 0.5, 4.0, 20, a.in.data() + degree + 1,
                                             a.out.data());
             });
     }
     add("velkora_polyval_array over its coefficients", Join(Values(201, 28), Values(20, 29)), 0, 0, true,
-        [](Arrays& a) { return velkora_polyval_array(200, a.in.data(), 20, a.in.data() + 201, a.in.data()); });
+        [](Arrays& a) {
+            return velkora_polyval_array(200, a.in.data(), 20, a.in.data() + 201, a.in.data());
+        });
 
     for (Fit f : {Fit{12, 2}, Fit{200, 24}}) {
         for (int mode : {VELKORA_FIT_CENTRED, VELKORA_FIT_PRECISE}) {
             const std::size_t size = static_cast<std::size_t>(f.degree) + 1;
             // Weights after the points.
             Doubles in = Join(Points(f.n, 32), Weights(f.n, 33));
-            add("velkora_fit of degree " + std::to_string(f.degree) + (mode == VELKORA_FIT_PRECISE ? ", precise" : ""),
+            add("velkora_fit of degree " + std::to_string(f.degree) +
+                    (mode == VELKORA_FIT_PRECISE ? ", precise" : ""),
                 in, 2 * size + size * size, 0, f.degree > 2, [f, mode, size](Arrays& a) {
                     double* out = a.out.data();
-                    return velkora_fit(f.n, a.in.data(), a.in.data() + f.n, a.in.data() + 2 * f.n, f.degree, mode,
-                                       out, out + size, out + 2 * size, &a.summary);
+                    return velkora_fit(f.n, a.in.data(), a.in.data() + f.n, a.in.data() + 2 * f.n, f.degree,
+                                       mode, out, out + size, out + 2 * size, &a.summary);
                 });
         }
     }
@@ -330,15 +344,22 @@ TEST(CInterfaceStatuses, NoOutputIsWrittenOnAnyFailure) {
     };
     const Doubles points = {0, 1, 2, 3, 1, 3, 5, 8}, sameX = {2, 2, 2, 2, 1, 3, 5, 8};
     const Doubles nanX = {0, nan, 2, 3, 1, 3, 5, 8}, infY = {0, 1, 2, 3, 1, inf, 5, 8};
-    const Doubles weights = {0, 1, 2, 3, 1, 3, 5, 8, 0, 0, 0, 0}, nanW = {0, 1, 2, 3, 1, 3, 5, 8, 1, nan, 1, 1};
+    const Doubles weights = {0, 1, 2, 3, 1, 3, 5, 8, 0, 0, 0, 0},
+                  nanW = {0, 1, 2, 3, 1, 3, 5, 8, 1, nan, 1, 1};
     constexpr int kInvalid = VELKORA_INVALID_ARGUMENT, kSingular = VELKORA_SINGULAR;
     const Case cases[] = {
-        {"velkora_det of a null matrix", square, kInvalid, [](Arrays& a) { return velkora_det(3, nullptr, a.out.data()); }},
-        {"velkora_det to a null result", square, kInvalid, [](Arrays& a) { return velkora_det(3, a.in.data(), nullptr); }},
-        {"velkora_det of order -1", square, kInvalid, [](Arrays& a) { return velkora_det(-1, a.in.data(), a.out.data()); }},
-        {"velkora_rank of a null matrix", square, kInvalid, [](Arrays& a) { return velkora_rank(3, 3, nullptr, a.ints.data()); }},
-        {"velkora_rank to a null result", square, kInvalid, [](Arrays& a) { return velkora_rank(3, 3, a.in.data(), nullptr); }},
-        {"velkora_rank of -1 columns", square, kInvalid, [](Arrays& a) { return velkora_rank(3, -1, a.in.data(), a.ints.data()); }},
+        {"velkora_det of a null matrix", square, kInvalid,
+         [](Arrays& a) { return velkora_det(3, nullptr, a.out.data()); }},
+        {"velkora_det to a null result", square, kInvalid,
+         [](Arrays& a) { return velkora_det(3, a.in.data(), nullptr); }},
+        {"velkora_det of order -1", square, kInvalid,
+         [](Arrays& a) { return velkora_det(-1, a.in.data(), a.out.data()); }},
+        {"velkora_rank of a null matrix", square, kInvalid,
+         [](Arrays& a) { return velkora_rank(3, 3, nullptr, a.ints.data()); }},
+        {"velkora_rank to a null result", square, kInvalid,
+         [](Arrays& a) { return velkora_rank(3, 3, a.in.data(), nullptr); }},
+        {"velkora_rank of -1 columns", square, kInvalid,
+         [](Arrays& a) { return velkora_rank(3, -1, a.in.data(), a.ints.data()); }},
         {"velkora_solve of a null matrix", Join(square, column), kInvalid,
          [](Arrays& a) { return velkora_solve(3, nullptr, a.in.data() + 9, a.out.data()); }},
         {"velkora_solve of a null right-hand side", Join(square, column), kInvalid,
@@ -419,63 +440,84 @@ TEST(CInterfaceStatuses, NoOutputIsWrittenOnAnyFailure) {
          [](Arrays& a) { return velkora_polyval_array(2, a.in.data(), 3, a.in.data() + 3, nullptr); }},
         {"velkora_polyval_array of -1 points", square, kInvalid,
          [](Arrays& a) { return velkora_polyval_array(2, a.in.data(), -1, a.in.data() + 3, a.out.data()); }},
-        {"velkora_round to a null result", square, kInvalid, [](Arrays&) { return velkora_round(1.5, nullptr); }},
+        {"velkora_round to a null result", square, kInvalid,
+         [](Arrays&) { return velkora_round(1.5, nullptr); }},
         {"velkora_round_array of null values", square, kInvalid,
          [](Arrays& a) { return velkora_round_array(3, nullptr, a.ints.data()); }},
         {"velkora_round_array to a null result", square, kInvalid,
          [](Arrays& a) { return velkora_round_array(3, a.in.data(), nullptr); }},
         {"velkora_round_array of -1 values", square, kInvalid,
          [](Arrays& a) { return velkora_round_array(-1, a.in.data(), a.ints.data()); }},
-        {"velkora_fit of null ordinates", points, kInvalid, [](Arrays& a) {
+        {"velkora_fit of null ordinates", points, kInvalid,
+         [](Arrays& a) {
              return velkora_fit(4, a.in.data(), nullptr, nullptr, 1, 0, a.out.data(), a.out.data() + 2,
                                 a.out.data() + 4, &a.summary);
          }},
-        {"velkora_fit to null coefficients", points, kInvalid, [](Arrays& a) {
+        {"velkora_fit to null coefficients", points, kInvalid,
+         [](Arrays& a) {
              return velkora_fit(4, a.in.data(), a.in.data() + 4, nullptr, 1, 0, nullptr, a.out.data() + 2,
                                 a.out.data() + 4, &a.summary);
          }},
-        {"velkora_fit of degree 101", Doubles(204, 1.0), kInvalid, [](Arrays& a) {
-             return velkora_fit(102, a.in.data(), a.in.data() + 102, nullptr, 101, 0, a.out.data(), nullptr, nullptr,
-                                &a.summary);
+        {"velkora_fit of degree 101", Doubles(204, 1.0), kInvalid,
+         [](Arrays& a) {
+             return velkora_fit(102, a.in.data(), a.in.data() + 102, nullptr, 101, 0, a.out.data(), nullptr,
+                                nullptr, &a.summary);
          }},
-        {"velkora_fit of mode 2", points, kInvalid, [](Arrays& a) {
-             return velkora_fit(4, a.in.data(), a.in.data() + 4, nullptr, 1, 2, a.out.data(), a.out.data() + 2,
-                                a.out.data() + 4, &a.summary);
+        {"velkora_fit of mode 2", points, kInvalid,
+         [](Arrays& a) {
+             return velkora_fit(4, a.in.data(), a.in.data() + 4, nullptr, 1, 2, a.out.data(),
+                                a.out.data() + 2, a.out.data() + 4, &a.summary);
          }},
-        {"velkora_fit of 4 points at degree 4", points, kInvalid, [](Arrays& a) {
-             return velkora_fit(4, a.in.data(), a.in.data() + 4, nullptr, 4, 0, a.out.data(), nullptr, nullptr,
-                                &a.summary);
+        {"velkora_fit of 4 points at degree 4", points, kInvalid,
+         [](Arrays& a) {
+             return velkora_fit(4, a.in.data(), a.in.data() + 4, nullptr, 4, 0, a.out.data(), nullptr,
+                                nullptr, &a.summary);
          }},
-        {"velkora_fit of a NaN abscissa", nanX, kInvalid, [](Arrays& a) {
-             return velkora_fit(4, a.in.data(), a.in.data() + 4, nullptr, 1, 0, a.out.data(), a.out.data() + 2,
-                                a.out.data() + 4, &a.summary);
+        {"velkora_fit of a NaN abscissa", nanX, kInvalid,
+         [](Arrays& a) {
+             return velkora_fit(4, a.in.data(), a.in.data() + 4, nullptr, 1, 0, a.out.data(),
+                                a.out.data() + 2, a.out.data() + 4, &a.summary);
          }},
-        {"velkora_fit of an infinite ordinate, precise", infY, kInvalid, [](Arrays& a) {
-             return velkora_fit(4, a.in.data(), a.in.data() + 4, nullptr, 1, 1, a.out.data(), a.out.data() + 2,
-                                a.out.data() + 4, &a.summary);
+        {"velkora_fit of an infinite ordinate, precise", infY, kInvalid,
+         [](Arrays& a) {
+             return velkora_fit(4, a.in.data(), a.in.data() + 4, nullptr, 1, 1, a.out.data(),
+                                a.out.data() + 2, a.out.data() + 4, &a.summary);
          }},
-        {"velkora_fit of a NaN weight", nanW, kInvalid, [](Arrays& a) {
+        {"velkora_fit of a NaN weight", nanW, kInvalid,
+         [](Arrays& a) {
              return velkora_fit(4, a.in.data(), a.in.data() + 4, a.in.data() + 8, 1, 0, a.out.data(),
                                 a.out.data() + 2, a.out.data() + 4, &a.summary);
          }},
-        {"velkora_fit of one abscissa", sameX, kSingular, [](Arrays& a) {
-             return velkora_fit(4, a.in.data(), a.in.data() + 4, nullptr, 1, 0, a.out.data(), a.out.data() + 2,
-                                a.out.data() + 4, &a.summary);
+        {"velkora_fit of one abscissa", sameX, kSingular,
+         [](Arrays& a) {
+             return velkora_fit(4, a.in.data(), a.in.data() + 4, nullptr, 1, 0, a.out.data(),
+                                a.out.data() + 2, a.out.data() + 4, &a.summary);
          }},
-        {"velkora_fit of weights all 0 into its points", weights, kSingular, [](Arrays& a) {
-             return velkora_fit(4, a.in.data(), a.in.data() + 4, a.in.data() + 8, 1, 1, a.in.data(), a.in.data() + 4,
-                                a.in.data() + 8, &a.summary);
+        {"velkora_fit of weights all 0 into its points", weights, kSingular,
+         [](Arrays& a) {
+             return velkora_fit(4, a.in.data(), a.in.data() + 4, a.in.data() + 8, 1, 1, a.in.data(),
+                                a.in.data() + 4, a.in.data() + 8, &a.summary);
          }},
         {"velkora_fit_evaluate of null coefficients", square, kInvalid,
-         [](Arrays& a) { return velkora_fit_evaluate(2, nullptr, 0.0, 1.0, 3, a.in.data() + 3, a.out.data()); }},
+         [](Arrays& a) {
+             return velkora_fit_evaluate(2, nullptr, 0.0, 1.0, 3, a.in.data() + 3, a.out.data());
+         }},
         {"velkora_fit_evaluate to null values", square, kInvalid,
-         [](Arrays& a) { return velkora_fit_evaluate(2, a.in.data(), 0.0, 1.0, 3, a.in.data() + 3, nullptr); }},
+         [](Arrays& a) {
+             return velkora_fit_evaluate(2, a.in.data(), 0.0, 1.0, 3, a.in.data() + 3, nullptr);
+         }},
         {"velkora_fit_evaluate of scale 0", square, kInvalid,
-         [](Arrays& a) { return velkora_fit_evaluate(2, a.in.data(), 0.0, 0.0, 3, a.in.data() + 3, a.out.data()); }},
+         [](Arrays& a) {
+             return velkora_fit_evaluate(2, a.in.data(), 0.0, 0.0, 3, a.in.data() + 3, a.out.data());
+         }},
         {"velkora_fit_evaluate of an infinite centre", square, kInvalid,
-         [inf](Arrays& a) { return velkora_fit_evaluate(2, a.in.data(), inf, 1.0, 3, a.in.data() + 3, a.out.data()); }},
+         [inf](Arrays& a) {
+             return velkora_fit_evaluate(2, a.in.data(), inf, 1.0, 3, a.in.data() + 3, a.out.data());
+         }},
         {"velkora_fit_evaluate of -1 points", square, kInvalid,
-         [](Arrays& a) { return velkora_fit_evaluate(2, a.in.data(), 0.0, 1.0, -1, a.in.data() + 3, a.out.data()); }},
+         [](Arrays& a) {
+             return velkora_fit_evaluate(2, a.in.data(), 0.0, 1.0, -1, a.in.data() + 3, a.out.data());
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -511,12 +553,14 @@ TEST(CInterfaceStatuses, AnOutputThatIsAnInputGetsTheBitsOfASeparateOne) {
             [n, nn](Arrays& a, double* out) { return velkora_solve(n, a.in.data(), a.in.data() + nn, out); });
         add("velkora_solve" + order + " into its matrix", Join(Values(nn, 43), Values(n, 44)), 0, n,
             [n, nn](Arrays& a, double* out) { return velkora_solve(n, a.in.data(), a.in.data() + nn, out); });
-        add("velkora_solve_many" + order + " into its right-hand sides", Join(Values(nn, 45), Values(3 * n, 46)),
-            nn, 3 * n, [n, nn](Arrays& a, double* out) {
+        add("velkora_solve_many" + order + " into its right-hand sides",
+            Join(Values(nn, 45), Values(3 * n, 46)), nn, 3 * n, [n, nn](Arrays& a, double* out) {
                 return velkora_solve_many(n, a.in.data(), 3, a.in.data() + nn, out);
             });
         add("velkora_solve_many" + order + " into its matrix", Join(Values(nn, 47), Values(nn, 48)), 0, nn,
-            [n, nn](Arrays& a, double* out) { return velkora_solve_many(n, a.in.data(), n, a.in.data() + nn, out); });
+            [n, nn](Arrays& a, double* out) {
+                return velkora_solve_many(n, a.in.data(), n, a.in.data() + nn, out);
+            });
     }
     for (std::size_t at : {0, 6}) {
         const std::string operand = at == 0 ? " into its left operand" : " into its right operand";
@@ -535,17 +579,21 @@ TEST(CInterfaceStatuses, AnOutputThatIsAnInputGetsTheBitsOfASeparateOne) {
     for (int n : {3, 100}) {
         const std::size_t nn = static_cast<std::size_t>(n) * n;
         for (std::size_t at : {std::size_t{0}, nn}) {
-            add("velkora_multiply of order " + std::to_string(n) + (at == 0 ? " into its left factor" : " into its right factor"),
-                Values(2 * nn, 54), at, nn,
-                [n, nn](Arrays& a, double* out) { return velkora_multiply(n, n, n, a.in.data(), a.in.data() + nn, out); });
+            add("velkora_multiply of order " + std::to_string(n) +
+                    (at == 0 ? " into its left factor" : " into its right factor"),
+                Values(2 * nn, 54), at, nn, [n, nn](Arrays& a, double* out) {
+                    return velkora_multiply(n, n, n, a.in.data(), a.in.data() + nn, out);
+                });
         }
     }
     // Rows of a product that overlap its left factor only in part.
     add("velkora_multiply of 3 x 2 x 2 over the end of its left factor", Values(10, 55), 3, 6,
         [](Arrays& a, double* out) { return velkora_multiply(3, 2, 2, a.in.data(), a.in.data() + 6, out); });
     for (std::size_t at : {0, 30}) {
-        add(std::string("velkora_polyfit into its ") + (at == 0 ? "abscissas" : "ordinates"), Points(30, 56), at, 5,
-            [](Arrays& a, double* out) { return velkora_polyfit(30, a.in.data(), a.in.data() + 30, 4, out); });
+        add(std::string("velkora_polyfit into its ") + (at == 0 ? "abscissas" : "ordinates"), Points(30, 56),
+            at, 5, [](Arrays& a, double* out) {
+                return velkora_polyfit(30, a.in.data(), a.in.data() + 30, 4, out);
+            });
     }
     add("velkora_polyval into its first coefficient", Values(4, 57), 0, 1,
         [](Arrays& a, double* out) { return velkora_polyval(3, a.in.data(), 0.75, out); });
@@ -554,24 +602,24 @@ TEST(CInterfaceStatuses, AnOutputThatIsAnInputGetsTheBitsOfASeparateOne) {
     for (int degree : {30, 200}) {
         const std::size_t size = static_cast<std::size_t>(degree) + 1;
         const std::string of = " of degree " + std::to_string(degree);
-        add("velkora_polyval_array" + of + " into its points", Join(Values(size, 58), Values(100, 59)), size, 100,
-            [degree, size](Arrays& a, double* out) {
-                return velkora_polyval_array(degree, a.in.data(), 100, a.in.data() + size, out);
-            });
-        add("velkora_polyval_array" + of + " over its coefficients", Join(Values(size, 60), Values(100, 61)), 0,
+        add("velkora_polyval_array" + of + " into its points", Join(Values(size, 58), Values(100, 59)), size,
             100, [degree, size](Arrays& a, double* out) {
                 return velkora_polyval_array(degree, a.in.data(), 100, a.in.data() + size, out);
             });
-        add("velkora_polyval_array" + of + " over the end of its coefficients", Join(Values(size, 62), Values(100, 63)),
-            size / 2, 100, [degree, size](Arrays& a, double* out) {
+        add("velkora_polyval_array" + of + " over its coefficients", Join(Values(size, 60), Values(100, 61)),
+            0, 100, [degree, size](Arrays& a, double* out) {
                 return velkora_polyval_array(degree, a.in.data(), 100, a.in.data() + size, out);
             });
-        add("velkora_fit_evaluate" + of + " into its points", Join(Values(size, 64), Values(100, 65)), size, 100,
-            [degree, size](Arrays& a, double* out) {
+        add("velkora_polyval_array" + of + " over the end of its coefficients",
+            Join(Values(size, 62), Values(100, 63)), size / 2, 100, [degree, size](Arrays& a, double* out) {
+                return velkora_polyval_array(degree, a.in.data(), 100, a.in.data() + size, out);
+            });
+        add("velkora_fit_evaluate" + of + " into its points", Join(Values(size, 64), Values(100, 65)), size,
+            100, [degree, size](Arrays& a, double* out) {
                 return velkora_fit_evaluate(degree, a.in.data(), 0.25, 8.0, 100, a.in.data() + size, out);
             });
-        add("velkora_fit_evaluate" + of + " over its coefficients", Join(Values(size, 66), Values(100, 67)), 0, 100,
-            [degree, size](Arrays& a, double* out) {
+        add("velkora_fit_evaluate" + of + " over its coefficients", Join(Values(size, 66), Values(100, 67)),
+            0, 100, [degree, size](Arrays& a, double* out) {
                 return velkora_fit_evaluate(degree, a.in.data(), 0.25, 8.0, 100, a.in.data() + size, out);
             });
     }
@@ -602,9 +650,8 @@ TEST(CInterfaceStatuses, AnOutputThatIsAnInputGetsTheBitsOfASeparateOne) {
         Arrays separate(c.in, c.count, 1), aliased(c.in, 0, 1);
         ASSERT_EQ(c.run(separate, separate.out.data()), VELKORA_OK);
         ASSERT_EQ(c.run(aliased, aliased.in.data() + c.at), VELKORA_OK);
-        const Doubles got(aliased.in.begin() + static_cast<std::ptrdiff_t>(c.at),
-                          aliased.in.begin() + static_cast<std::ptrdiff_t>(c.at + c.count));
-        EXPECT_TRUE(std::memcmp(got.data(), separate.out.data(), c.count * sizeof(double)) == 0)
+        EXPECT_TRUE(c.count == 0 ||
+                    std::memcmp(aliased.in.data() + c.at, separate.out.data(), c.count * sizeof(double)) == 0)
             << "other bits than into a separate array";
         EXPECT_EQ(aliased.ints, separate.ints);
         EXPECT_EQ(std::memcmp(&aliased.summary, &separate.summary, sizeof aliased.summary), 0);
