@@ -213,6 +213,14 @@ TEST(Module, TheCallersStatusFlagsAreGivenBackWithItsState) {
     m.m_pData[0][0] = 3.0, m.m_pData[0][1] = 1.0;  // a third: inexact inside
     m.m_pData[1][0] = 1.0, m.m_pData[1][1] = 3.0;
     const Control standard = velkora::fp::Read();
+    // Whether this processor raises the inexact flag at all (valgrind's
+    // keeps no status flags).
+    velkora::fp::Write(standard & ~others);
+    volatile double third = 1.0;
+    third = third / 3.0;
+    const bool raises = (velkora::fp::Read() & inexact) != 0;
+    velkora::fp::Write(standard);
+    if (inexact != 0 && !raises) std::printf("this processor raises no inexact flag\n");
     golden::CallerState standardCaller{"the standard state", velkora::fp::kStandard};
     std::vector<golden::CallerState> states{standardCaller};
     for (const golden::CallerState& state : golden::kCallerStates) states.push_back(state);
@@ -228,7 +236,9 @@ TEST(Module, TheCallersStatusFlagsAreGivenBackWithItsState) {
         (void)det;
         if ((before & velkora::fp::kControlBits) == velkora::fp::kStandard) {
             EXPECT_EQ(after & before, before) << "the caller's flags were dropped";
-            EXPECT_EQ(after & inexact, inexact) << "the flags raised inside were not collected";
+            if (raises) {
+                EXPECT_EQ(after & inexact, inexact) << "the flags raised inside were not collected";
+            }
             EXPECT_EQ(after & velkora::fp::kControlBits, velkora::fp::kStandard);
         } else {
             EXPECT_EQ(after, before);
