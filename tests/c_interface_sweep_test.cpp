@@ -113,8 +113,9 @@ Doubles Weights(int n, unsigned seed) {
     return w;
 }
 
-// Orders whose views' row tables leave the stack on 32-bit targets too.
-constexpr int kTableRows = 1100;
+// Rows whose views' row tables (one pointer a row) leave the stack, which
+// holds 512 doubles of them.
+constexpr int kTableRows = 520 * static_cast<int>(sizeof(double) / sizeof(double*));
 
 std::vector<Call> Calls() {
     std::vector<Call> calls;
@@ -127,7 +128,7 @@ std::vector<Call> Calls() {
         add("velkora_det of order " + std::to_string(n), Values(n * n, 1), 1, 0, n > 3,
             [n](Arrays& a) { return velkora_det(n, a.in.data(), a.out.data()); });
     }
-    add("velkora_det of order 1100, singular at once", SingularAtOnce(kTableRows, 2), 1, 0, true,
+    add("velkora_det of the order whose tables leave the stack, singular at once", SingularAtOnce(kTableRows, 2), 1, 0, true,
         [](Arrays& a) { return velkora_det(kTableRows, a.in.data(), a.out.data()); });
     add("velkora_det into its own matrix", Values(100 * 100, 1), 0, 0, true,
         [](Arrays& a) { return velkora_det(100, a.in.data(), a.in.data() + 50); });
@@ -143,7 +144,7 @@ std::vector<Call> Calls() {
         add("velkora_solve of order " + std::to_string(n), Join(Values(n * n, 4), Values(n, 5)), n, 0, n > 3,
             [n](Arrays& a) { return velkora_solve(n, a.in.data(), a.in.data() + n * n, a.out.data()); });
     }
-    add("velkora_solve of order 1100, singular", Join(SingularAtOnce(kTableRows, 6), Values(kTableRows, 7)),
+    add("velkora_solve of the order whose tables leave the stack, singular", Join(SingularAtOnce(kTableRows, 6), Values(kTableRows, 7)),
         kTableRows, 0, true, [](Arrays& a) {
             const std::size_t nn = static_cast<std::size_t>(kTableRows) * kTableRows;
             return velkora_solve(kTableRows, a.in.data(), a.in.data() + nn, a.out.data());
@@ -159,7 +160,7 @@ std::vector<Call> Calls() {
                 return velkora_solve_many(s.n, a.in.data(), s.k, a.in.data() + nn, a.out.data());
             });
     }
-    add("velkora_solve_many of order 1100, singular",
+    add("velkora_solve_many of the order whose tables leave the stack, singular",
         Join(SingularAtOnce(kTableRows, 10), Values(kTableRows, 11)), kTableRows, 0, true, [](Arrays& a) {
             const std::size_t nn = static_cast<std::size_t>(kTableRows) * kTableRows;
             return velkora_solve_many(kTableRows, a.in.data(), 1, a.in.data() + nn, a.out.data());
@@ -201,7 +202,7 @@ std::vector<Call> Calls() {
     struct Product { int rows, inner, cols; };
     for (Product p : {Product{2, 3, 4}, Product{100, 100, 100}, Product{kTableRows, 1, 1}}) {
         const std::size_t left = static_cast<std::size_t>(p.rows) * p.inner;
-        // The packing area where the kernels pack, the row tables at 1100.
+        // The packing area where the kernels pack, the row tables at kTableRows.
         const bool heap =
             velkora::kernels::Best().workDoubles(p.rows, p.inner, p.cols) != 0 || p.rows == kTableRows;
         add("velkora_multiply of " + std::to_string(p.rows) + " x " + std::to_string(p.inner) + " x " +
