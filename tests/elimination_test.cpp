@@ -159,6 +159,21 @@ TEST_F(BlockedElimination, MatchesTheStepByStepEliminationAroundTheOldBoundAndAb
     }
 }
 
+// An n x n product of random n x k and k x n factors with entries in
+// (-1, 1): rank k, so that step k finds what rounding left of the trailing
+// rows, far below the threshold, and gives up; every earlier step moves
+// columns and rows, real entries rarely tie.
+Rows RankDeficient(int n, int k, unsigned seed) {
+    std::mt19937_64 gen(seed);
+    std::uniform_real_distribution<double> entry(-1.0, 1.0);
+    Rows left(n, std::vector<double>(k)), right(k, std::vector<double>(n));
+    for (auto& row : left)
+        for (double& x : row) x = entry(gen);
+    for (auto& row : right)
+        for (double& x : row) x = entry(gen);
+    return reference::Product(left, right, k, n);
+}
+
 TEST_F(BlockedElimination, GivesUpWithTheColumnsInTheirLogicalOrder) {
     // Every step moves a column (the row's largest entry is its last), then
     // step 3 finds nothing: rows 3 and 4 repeat rows 1 and 2 up to a factor
@@ -172,6 +187,29 @@ TEST_F(BlockedElimination, GivesUpWithTheColumnsInTheirLogicalOrder) {
     Rows expected = a;
     std::vector<double> b = {1, 2, 3, 4, 5};
     ASSERT_FALSE(reference::SolveInPlace(expected, b).has_value());
+
+    // Failures part way with real entries, the columns beyond the failing
+    // step out of place: in the stepwise form (orders up to 80), where the
+    // columns from s + 1 on are put in order; and in panels, failing in the
+    // third panel or later (step 64 on), whose earlier panels' rows must take
+    // the exchanges of the later ones, and whose last column must be put in
+    // order too.
+    struct Case { int n, rank; };
+    const Case cases[] = {{20, 13}, {40, 31}, {80, 57}, {100, 70}, {130, 97}, {200, 150}};
+    for (Case c : cases) {
+        SCOPED_TRACE("order " + std::to_string(c.n) + ", failing at step " + std::to_string(c.rank));
+        const Rows system = RankDeficient(c.n, c.rank, 700 + c.n);
+        Rows eliminated = system;
+        std::vector<int> columns(c.n);
+        for (int p = 0; p < c.n; ++p) columns[p] = p;
+        ASSERT_FALSE(reference::Eliminate(eliminated, nullptr, &columns)) << "the system did not fail";
+        EXPECT_NE(eliminated[c.rank][c.rank], 0.0) << "failing on a pivot of exactly zero";
+        int movedBeyond = 0;
+        for (int p = c.rank + 1; p < c.n; ++p) movedBeyond += columns[p] != p ? 1 : 0;
+        EXPECT_GT(movedBeyond, (c.n - c.rank) / 2) << "the columns beyond the failing step in place";
+        EXPECT_NE(columns[c.rank + 1], c.rank + 1) << "the column after the failing step in place";
+        ExpectStepByStep(system, RightHandSide(c.n, 800 + c.n));
+    }
 }
 
 TEST_F(BlockedElimination, TakesTheLeftmostOfEqualLargestEntries) {

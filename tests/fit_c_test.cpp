@@ -156,6 +156,52 @@ TEST(AccurateFit, NistSetsReachTheirDigitsInBothModes) {
     }
 }
 
+// How many steps of refinement each fit keeps and the whole digits it
+// claims, exactly: a step is kept only while the corrections shrink (in
+// double and in double-double), the error bound is the larger of the floor
+// that rounding sets and what the refinement left, and the digits are
+// floored. The check of the claims against the certified values above is one
+// sided, and would pass a fit that claims a digit too few; these fits sit
+// where each of those rules decides the figure. Runge's function at 70
+// points at degree 18 is computed with +, x and / alone, so its points are
+// the same on every platform.
+TEST(AccurateFit, TheRefinementStepsAndTheDigitsClaimedOfEachSet) {
+    struct Case {
+        const char* name;
+        const char* folder;
+        int centredSteps, centredDigits, preciseSteps, preciseDigits;
+    };
+    const Case cases[] = {
+        {"Filip", VELKORA_EXAMPLE_DATA, 3, 11, 4, 15},   {"Norris", VELKORA_TEST_DATA, 2, 11, 3, 15},
+        {"Pontius", VELKORA_EXAMPLE_DATA, 2, 11, 3, 15}, {"Wampler1", VELKORA_TEST_DATA, 1, 7, 2, 15},
+        {"Wampler2", VELKORA_TEST_DATA, 4, 11, 5, 15},   {"Wampler3", VELKORA_TEST_DATA, 2, 7, 3, 15},
+        {"Wampler4", VELKORA_TEST_DATA, 3, 7, 4, 15},    {"Wampler5", VELKORA_TEST_DATA, 3, 6, 4, 15},
+        {"Runge", nullptr, 3, 4, 5, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NistSet set;
+        if (c.folder != nullptr) {
+            set = ReadNist(std::string(c.folder) + "/" + c.name + ".txt");
+        } else {
+            set.degree = 18;
+            for (int k = 0; k < 70; ++k) {
+                const double t = (k - 35.0) / 8.75;
+                set.x.push_back(0.25 * k - 3.0);
+                set.y.push_back(1.0 / (1.0 + t * t));
+            }
+        }
+        const Fit centred = FitOf(set.x, set.y, set.degree);
+        const Fit precise = FitOf(set.x, set.y, set.degree, VELKORA_FIT_PRECISE);
+        ASSERT_EQ(centred.status, VELKORA_OK);
+        ASSERT_EQ(precise.status, VELKORA_OK);
+        EXPECT_EQ(centred.summary.refinements, c.centredSteps);
+        EXPECT_EQ(centred.summary.expected_digits, c.centredDigits);
+        EXPECT_EQ(precise.summary.refinements, c.preciseSteps);
+        EXPECT_EQ(precise.summary.expected_digits, c.preciseDigits);
+    }
+}
+
 // Points of a quadratic at the years 2000 .. 2020: (x - 2000)^2, or
 // 3x^2 - 2x + 1, whose constant term is the small difference of terms of
 // 1.2e7 in any fit that is not exact.

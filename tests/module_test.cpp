@@ -198,23 +198,37 @@ TEST(Module, TheCallersStatusFlagsAreGivenBackWithItsState) {
     // all that runs between setting the register and reading it back: a
     // caller in another state gets the whole register back as it was, flags
     // included; one in the standard state keeps its flags and collects those
-    // raised inside.
+    // raised inside. That caller sets denormal operand alone, so that the
+    // inexact flag it reads back can only have been raised inside.
     using velkora::fp::Control;
 #if defined(VELKORA_FP_MXCSR)
-    const Control flags = 0x22u;  // denormal operand and inexact, set by the caller
+    const Control inexact = 0x20u;
+    const Control others = 0x22u;   // denormal operand and inexact, set by the caller
+    const Control standardFlags = 0x02u;
 #else
-    const Control flags = 0;  // FPCR holds no status flags
+    const Control inexact = 0;  // FPCR holds no status flags
+    const Control others = 0, standardFlags = 0;
 #endif
     CMatrix m(2, 2, true);
     m.m_pData[0][0] = 3.0, m.m_pData[0][1] = 1.0;  // a third: inexact inside
     m.m_pData[1][0] = 1.0, m.m_pData[1][1] = 3.0;
     const Control standard = velkora::fp::Read();
+    // Whether this processor raises the inexact flag at all (valgrind's
+    // keeps no status flags).
+    velkora::fp::Write(standard & ~others);
+    volatile double third = 1.0;
+    third = third / 3.0;
+    const bool raises = (velkora::fp::Read() & inexact) != 0;
+    velkora::fp::Write(standard);
+    if (inexact != 0 && !raises) std::printf("this processor raises no inexact flag\n");
     golden::CallerState standardCaller{"the standard state", velkora::fp::kStandard};
     std::vector<golden::CallerState> states{standardCaller};
     for (const golden::CallerState& state : golden::kCallerStates) states.push_back(state);
     for (const golden::CallerState& state : states) {
         SCOPED_TRACE(state.name);
-        velkora::fp::Write((standard & ~velkora::fp::kControlBits & ~flags) | state.control | flags);
+        const bool standardCaller = (state.control & velkora::fp::kControlBits) == velkora::fp::kStandard;
+        const Control flags = standardCaller ? standardFlags : others;
+        velkora::fp::Write((standard & ~velkora::fp::kControlBits & ~others) | state.control | flags);
         const Control before = velkora::fp::Read();  // what the processor kept of it
         const volatile double det = m.Det();
         const Control after = velkora::fp::Read();
@@ -222,6 +236,9 @@ TEST(Module, TheCallersStatusFlagsAreGivenBackWithItsState) {
         (void)det;
         if ((before & velkora::fp::kControlBits) == velkora::fp::kStandard) {
             EXPECT_EQ(after & before, before) << "the caller's flags were dropped";
+            if (raises) {
+                EXPECT_EQ(after & inexact, inexact) << "the flags raised inside were not collected";
+            }
             EXPECT_EQ(after & velkora::fp::kControlBits, velkora::fp::kStandard);
         } else {
             EXPECT_EQ(after, before);

@@ -2,6 +2,8 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -9,6 +11,7 @@
 #include "heap_fixture.h"
 #include "matrices.h"
 #include "elimination/elimination.h"
+#include "elimination/pivot.h"
 #include "elimination/unknown_slot.h"
 
 namespace {
@@ -112,6 +115,43 @@ TEST_F(PivotStep, MovesAndResultsOfTheWorkedCases) {
             EXPECT_EQ(indices, c.expectedSlots);
         }
     }
+}
+
+// A row with no value above zero from s on (all NaN, or NaN and zeros) gives
+// s, however wide: the wide rows' search (16 columns on) has no leftmost
+// largest value to look for. The row lies in a longer array whose next
+// element is a zero, so that a search that ran past the row's end would stop
+// there, at n, rather than at s.
+TEST_F(PivotStep, ARowWithNothingAboveZeroGivesItsFirstColumn) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case { int s, n; bool zeros; };
+    const Case cases[] = {{0, 16, false}, {0, 17, false}, {3, 20, false}, {0, 40, false},
+                          {5, 21, false}, {0, 17, true},  {2, 64, true}};
+    for (Case c : cases) {
+        for (bool table : {false, true}) {
+            SCOPED_TRACE("columns " + std::to_string(c.s) + " to " + std::to_string(c.n - 1) +
+                         (c.zeros ? ", NaN and zeros" : ", all NaN") + (table ? ", through a table" : ""));
+            std::vector<double> row(c.n + 1, nan);
+            if (c.zeros) {
+                for (int j = c.s; j < c.n; j += 3) row[j] = -0.0;
+            }
+            row[c.n] = 0.0;
+            // The table places the columns in reverse from s on; its entry
+            // past the end points at the zero.
+            std::vector<int> at(c.n + 1);
+            for (int j = 0; j <= c.n; ++j) at[j] = j < c.s || j == c.n ? j : c.n - 1 - (j - c.s);
+            double largest = -1.0;
+            EXPECT_EQ(velkora::RowSearchInPlace(row.data(), table ? at.data() : nullptr, c.s, c.n, largest), c.s);
+            EXPECT_EQ(largest, 0.0);
+            EXPECT_EQ(velkora::RowSearch(row.data(), table ? at.data() : nullptr, c.s, c.n, largest), c.s);
+        }
+    }
+    // A whole elimination meets such a row at its first step: order 20, all
+    // NaN in row 0, no usable pivot.
+    CMatrix m = Owned(Rows(20, std::vector<double>(20, nan)));
+    for (int i = 1; i < 20; ++i)
+        for (int j = 0; j < 20; ++j) m.Init(j, i, i == j ? 2.0 : 0.0);
+    EXPECT_EQ(m.Det(), 0.0);
 }
 
 TEST_F(PivotStep, ObtainsNoStorage) {

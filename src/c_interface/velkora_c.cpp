@@ -425,10 +425,13 @@ int VELKORA_C_CALL velkora_fit(int n, const double* x, const double* y, const do
 
 int VELKORA_C_CALL velkora_fit_evaluate(int degree, const double* centred_coefficients, double centre,
                                         double scale, int n, const double* x, double* values) {
-    // By the bits: no arithmetic in the caller's floating-point state.
+    // By the bits, a zero of either sign included: no arithmetic in the
+    // caller's floating-point state, where denormals-are-zero would make a
+    // subnormal scale (a fit's own, at subnormal abscissas) compare equal to 0.
     const bool finite = velkora::binary::Finite(centre) && velkora::binary::Finite(scale);
+    const bool zero = (velkora::binary::Bits(scale) << 1) == 0;
     if (!Polynomial(centred_coefficients, degree) || !Given(x, n, 1) || !Given(values, n, 1) ||
-        !finite || scale == 0) {
+        !finite || zero) {
         return VELKORA_INVALID_ARGUMENT;
     }
     return Status([&] {
