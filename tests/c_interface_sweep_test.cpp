@@ -170,31 +170,34 @@ std::vector<Call> Calls() {
             return velkora_solve_many(100, a.in.data(), 3, a.in.data() + 10000, a.in.data() + 10000);
         });
 
+    // The element-wise results and the transpose go straight into a
+    // separate output (or into their operand, the transpose excepted): only
+    // row tables too long for the stack come from the heap.
     for (Shape s : {Shape{2, 3}, Shape{kTableRows, 1}}) {
         const std::size_t count = static_cast<std::size_t>(s.rows) * s.cols;
         const std::string shape = " of " + std::to_string(s.rows) + " x " + std::to_string(s.cols);
-        add("velkora_add" + shape, Join(Values(count, 12), Values(count, 13)), count, 0, true,
+        add("velkora_add" + shape, Join(Values(count, 12), Values(count, 13)), count, 0, s.rows > 2,
             [s, count](Arrays& a) {
                 return velkora_add(s.rows, s.cols, a.in.data(), a.in.data() + count, a.out.data());
             });
-        add("velkora_subtract" + shape, Join(Values(count, 14), Values(count, 15)), count, 0, true,
+        add("velkora_subtract" + shape, Join(Values(count, 14), Values(count, 15)), count, 0, s.rows > 2,
             [s, count](Arrays& a) {
                 return velkora_subtract(s.rows, s.cols, a.in.data(), a.in.data() + count, a.out.data());
             });
-        add("velkora_scale" + shape, Values(count, 16), count, 0, true,
+        add("velkora_scale" + shape, Values(count, 16), count, 0, s.rows > 2,
             [s](Arrays& a) { return velkora_scale(s.rows, s.cols, a.in.data(), -0.75, a.out.data()); });
-        add("velkora_transpose" + shape, Values(count, 17), count, 0, true,
+        add("velkora_transpose" + shape, Values(count, 17), count, 0, s.rows > 2,
             [s](Arrays& a) { return velkora_transpose(s.rows, s.cols, a.in.data(), a.out.data()); });
         add("velkora_equal" + shape, Join(Values(count, 18), Values(count, 18)), 0, 1, s.rows > 2,
             [s, count](Arrays& a) {
                 return velkora_equal(s.rows, s.cols, a.in.data(), a.in.data() + count, a.ints.data());
             });
     }
-    add("velkora_add into its left operand", Values(12, 19), 0, 0, true,
+    add("velkora_add into its left operand", Values(12, 19), 0, 0, false,
         [](Arrays& a) { return velkora_add(2, 3, a.in.data(), a.in.data() + 6, a.in.data()); });
-    add("velkora_subtract into its right operand", Values(12, 20), 0, 0, true,
+    add("velkora_subtract into its right operand", Values(12, 20), 0, 0, false,
         [](Arrays& a) { return velkora_subtract(2, 3, a.in.data(), a.in.data() + 6, a.in.data() + 6); });
-    add("velkora_scale into its operand", Values(6, 21), 0, 0, true,
+    add("velkora_scale into its operand", Values(6, 21), 0, 0, false,
         [](Arrays& a) { return velkora_scale(2, 3, a.in.data(), 3.0, a.in.data()); });
     add("velkora_transpose into its operand", Values(6, 22), 0, 0, true,
         [](Arrays& a) { return velkora_transpose(2, 3, a.in.data(), a.in.data()); });
