@@ -38,6 +38,7 @@
 #include "polynomial/accurate_fit.h"
 #include "polynomial/binary.h"
 #include "polynomial/horner.h"
+#include "polynomial/round.h"
 
 namespace {
 
@@ -448,8 +449,7 @@ int VELKORA_C_CALL velkora_round(double x, int* result) {
 
 int VELKORA_C_CALL velkora_round_array(int n, const double* x, int* result) {
     if (!Given(x, n, 1) || !Given(result, n, 1)) return VELKORA_INVALID_ARGUMENT;
-    const std::size_t count = static_cast<std::size_t>(n);
-    for (std::size_t k = 0; k < count; ++k) result[k] = Round(x[k]);
+    velkora::RoundMany(x, n, result);
     return VELKORA_OK;
 }
 

@@ -1,0 +1,13 @@
+// Rounding many values at once, for callers inside the library.
+#ifndef VELKORA_SRC_POLYNOMIAL_ROUND_H
+#define VELKORA_SRC_POLYNOMIAL_ROUND_H
+
+namespace velkora {
+
+// result[k] = Round(x[k]) for k < n, in ascending k, under one
+// floating-point guard.
+void RoundMany(const double* x, int n, int* result);
+
+}  // namespace velkora
+
+#endif  // VELKORA_SRC_POLYNOMIAL_ROUND_H
