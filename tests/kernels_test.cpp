@@ -1,8 +1,12 @@
 // Every form of the inner loops gives the plain loops' bits, on shapes
 // that leave every kind of remainder (odd rows, columns past the last whole
 // vector, a single column).
+#include <climits>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -10,6 +14,7 @@
 
 #include "kernels/forms.h"
 #include "kernels/kernels.h"
+#include "kernels/rounding.h"
 #include "matrices.h"
 #include "reference.h"
 
@@ -367,6 +372,43 @@ TEST_P(Kernels, LargestAbsoluteValueSkipsNaNsInEveryLane) {
         EXPECT_EQ(form->largestAbs(zeros, 0, 9), 0.0) << name;
         const double nans[] = {nan, nan, nan, nan, nan, nan, nan, nan, nan};
         EXPECT_EQ(form->largestAbs(nans, 0, 9), 0.0) << name;
+    }
+}
+
+// Rounding many values: every form gives the rule's result for every value,
+// with values beyond its vectors' reach (NaN, infinities, the int range's
+// ends, exact halves) at every lane of a vector and after the last whole one.
+TEST_P(Kernels, RoundingManyValuesGivesTheRulesResultAtEveryLane) {
+    std::vector<double> values;
+    for (double edge : {2147483647.0, 2147483646.5, 2147483648.5, 1073741824.5, 0.5, 1.5, 2.5, 0.0,
+                        std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::infinity(),
+                        std::numeric_limits<double>::quiet_NaN(), 4503599627370495.5}) {
+        double below = edge, above = edge;
+        for (int step = 0; step < 3; ++step) {
+            values.insert(values.end(), {below, -above, above, -below});
+            below = std::nextafter(below, 0.0);
+            above = std::nextafter(above, HUGE_VAL);
+        }
+    }
+    std::mt19937_64 random(7);
+    for (int k = 0; k < 600; ++k) {
+        // Mostly values the vectors take, some binades beyond them.
+        const int exponent = 1023 - 60 + static_cast<int>(random() % 100);
+        const std::uint64_t bits = (random() & 0x800FFFFFFFFFFFFFull) | (std::uint64_t(exponent) << 52);
+        double x;
+        std::memcpy(&x, &bits, sizeof x);
+        values.push_back(x);
+    }
+    for (auto [name, form] : Forms()) {
+        for (int first : {0, 1, 3, 5}) {
+            const int n = static_cast<int>(values.size()) - first;
+            std::vector<int> got(n, -7);
+            form->round(values.data() + first, n, got.data());
+            for (int k = 0; k < n; ++k) {
+                ASSERT_EQ(got[k], velkora::kernels::RoundHalfTowardZero(values[first + k]))
+                    << name << ": " << values[first + k] << " at " << k << " of " << n;
+            }
+        }
     }
 }
 

@@ -101,6 +101,7 @@ using FitVariablesFn = void (*)(const FitPoints& points, int first, int count, d
 using HornerFn = void (*)(const double* c, int degree, const double* x, int n, double* values);
 using HornerCentredFn = void (*)(const double* c, int degree, double centre, double scale,
                                  const double* x, int n, double* values);
+using RoundFn = void (*)(const double* x, int n, int* result);
 
 // One pass of the fit's refinement with the coefficients c of degree m in
 // t (highest first), continuing the sums in lanes: rows j <= m the terms
@@ -156,6 +157,9 @@ struct Set {
     // both.
     HornerFn horner;
     HornerCentredFn hornerCentred;
+    // result[k] = x[k] rounded to the nearest int, halves toward zero, as
+    // RoundHalfTowardZero (kernels/rounding.h) gives it; result and x apart.
+    RoundFn round;
 };
 
 // The forms this build compiled, in the table's order: the plain one, which

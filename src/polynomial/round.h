@@ -4,8 +4,8 @@
 
 namespace velkora {
 
-// result[k] = Round(x[k]) for k < n, in ascending k, under one
-// floating-point guard.
+// result[k] = Round(x[k]) for k < n, under one floating-point guard, the
+// values side by side in the kernels' lanes. result and x are apart.
 void RoundMany(const double* x, int n, int* result);
 
 }  // namespace velkora
