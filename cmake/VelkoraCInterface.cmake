@@ -83,7 +83,7 @@ if(WIN32)
   endif()
 endif()
 
-if(NOT VELKORA_BUILD_C_INTERFACE)
+if(NOT VELKORA_BUILD_C_INTERFACE OR NOT VELKORA_INSTALL)
   return()
 endif()
 install(TARGETS velkora_c EXPORT VelkoraCTargets

@@ -13,6 +13,7 @@ What the build needs and cannot install itself (pip runs it offline, with
 --no-build-isolation) it names before it starts: the Python package wheel,
 CMake and a C++17 compiler."""
 import glob
+import importlib.util
 import os
 import re
 import shutil
@@ -54,9 +55,14 @@ def build_jobs():
 
 
 def module_name():
-    if sys.platform == "win32":
-        return "velkora_c.dll"
-    return "libvelkora_c.0.dylib" if sys.platform == "darwin" else "libvelkora_c.so.0"
+    """The module's installed name on this machine, from the table the
+    package's loader reads too (velkora/_module_names.py, loaded by its path:
+    importing the package would load the module)."""
+    path = Path(__file__).resolve().parent / "velkora" / "_module_names.py"
+    spec = importlib.util.spec_from_file_location("velkora_module_names", path)
+    names = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(names)
+    return names.module_names()[0]
 
 
 class BuildWithModule(build_py):

@@ -15,12 +15,9 @@ import ctypes
 import os
 import sys
 
-if sys.platform == "win32":
-    NAMES = ("velkora_c.dll",)
-elif sys.platform == "darwin":
-    NAMES = ("libvelkora_c.0.dylib", "libvelkora_c.dylib")
-else:
-    NAMES = ("libvelkora_c.so.0", "libvelkora_c.so")
+from ._module_names import module_names
+
+NAMES = module_names()
 
 # 32-bit Windows: every function is __stdcall (WinDLL); one convention
 # everywhere else.

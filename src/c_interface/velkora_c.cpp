@@ -27,6 +27,7 @@
 #include "Velkora.h"
 #include "elimination/elimination.h"
 #include "elimination/gauss.h"
+#include "elimination/pivot.h"
 #include "matrix/call_memory.h"
 #include "matrix/elementwise.h"
 #include "matrix/fp_guard.h"
@@ -194,6 +195,11 @@ int ElementWise(int rows, int cols, const double* a, const double* b, double* c,
 extern "C" {
 
 int VELKORA_C_CALL velkora_version(void) { return VELKORA_VERSION_NUMBER; }
+
+// The text of VELKORA_SINGULAR states the zero threshold of the pivot rule
+// (elimination/pivot.h): a build whose threshold differs stops here until the
+// text says the new one.
+static_assert(velkora::kZeroThreshold == 1e-10, "velkora_message(VELKORA_SINGULAR) states the threshold 1e-10");
 
 const char* VELKORA_C_CALL velkora_message(int status) {
     switch (status) {

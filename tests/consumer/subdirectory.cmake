@@ -20,6 +20,13 @@ if(EXISTS ${WORK}/CPackConfig.cmake)
   message(FATAL_ERROR "Velkora set up CPack for the project that takes it in")
 endif()
 run(${CMAKE_COMMAND} --build ${WORK} --parallel 4)
+# Nor its install rules (VELKORA_INSTALL is off below the top level): the
+# project, which installs nothing of its own, installs nothing at all.
+run(${CMAKE_COMMAND} --install ${WORK} --prefix ${WORK}/prefix)
+file(GLOB_RECURSE installed ${WORK}/prefix/*)
+if(installed)
+  message(FATAL_ERROR "the project that takes Velkora in installs Velkora's files: ${installed}")
+endif()
 # The module and, for Windows, its run-time DLLs are in Velkora's bin folder.
 expect_ok(${WORK}/consumer${exe} ${WORK}/velkora)
 message(STATUS "the source tree serves add_subdirectory")

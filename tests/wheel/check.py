@@ -94,7 +94,8 @@ if not wheel.name.startswith(prefix) or "linux" not in wheel.name:
 with zipfile.ZipFile(wheel) as archive:
     names = set(archive.namelist())
     info = f"velkora-{version}.dist-info"
-    for wanted in ("velkora/__init__.py", "velkora/_library.py", f"velkora/{MODULE}", f"{info}/LICENSE"):
+    for wanted in ("velkora/__init__.py", "velkora/_library.py", "velkora/_module_names.py", f"velkora/{MODULE}",
+                   f"{info}/LICENSE"):
         if wanted not in names:
             fail(f"{wheel.name} holds no {wanted}: {sorted(names)}")
     if archive.read(f"{info}/LICENSE") != (source / "LICENSE").read_bytes():

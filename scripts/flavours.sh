@@ -1,0 +1,65 @@
+# Sourced by scripts/test, scripts/build-windows, scripts/check-windows-folders
+# and scripts/install-deps: the steps of the full test and the Windows
+# flavours, one line each, and the -j option the scripts share.
+
+# The steps of scripts/test in the order it runs them, each with the groups
+# of packages it needs (the arrays of scripts/install-deps). A step is the
+# CMake preset of its name, configured, built and tested; but bench, which
+# is only built (bench/run runs it), and folders, the Windows folders of
+# scripts/build-windows, checked against the programs of the memcheck step.
+velkora_steps=(
+  "sanitize native"
+  "tsan native"
+  "fuzz native fuzzing"
+  "windows native mingw wine"
+  "windows-msvc native msvc mingw wine"
+  "windows64 native mingw wine"
+  "windows64-msvc native msvc mingw wine"
+  "arm64 native arm64"
+  "bench native benchmarks"
+  "memcheck native callers"
+  "folders native callers mingw msvc wine"
+)
+
+# The Windows flavours: the preset, the folder scripts/build-windows fills
+# (dist/Velkora-FOLDER; the Visual C++ ones also give dist/velkora_c-BITS)
+# and the tool chain file (cmake/) a consumer of that folder builds with.
+velkora_windows=(
+  "windows-msvc win32-msvc i686-pc-windows-msvc-clang"
+  "windows64-msvc win64-msvc x86_64-pc-windows-msvc-clang"
+  "windows win32-mingw i686-w64-mingw32"
+  "windows64 win64-mingw x86_64-w64-mingw32"
+)
+
+# The step names, one a line.
+velkora_step_names() {
+  local line
+  for line in "${velkora_steps[@]}"; do echo "${line%% *}"; done
+}
+
+# The package groups of the step $1; fails for a name that is no step.
+velkora_step_groups() {
+  local line
+  for line in "${velkora_steps[@]}"; do
+    if [ "${line%% *}" = "$1" ]; then
+      echo "${line#* }"
+      return 0
+    fi
+  done
+  return 1
+}
+
+# Reads "-j N" (or "-jN") from the arguments: sets jobs (default: one per
+# processor) and leaves the other arguments, in order, in velkora_args.
+# Fails on a -j without a positive number.
+velkora_jobs() {
+  jobs=$(nproc)
+  velkora_args=()
+  while [ $# -gt 0 ]; do
+    case $1 in
+      -j) [[ ${2:-} =~ ^[1-9][0-9]*$ ]] || return 1; jobs=$2; shift 2 ;;
+      -j*) [[ ${1#-j} =~ ^[1-9][0-9]*$ ]] || return 1; jobs=${1#-j}; shift ;;
+      *) velkora_args+=("$1"); shift ;;
+    esac
+  done
+}
