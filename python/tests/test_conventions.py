@@ -90,6 +90,13 @@ def test_a_singular_system_says_why():
         velkora.solve([[1, 2], [2, 4]], [1, 1])
 
 
+@pytest.mark.parametrize("fit", [velkora.polyfit, velkora.fit])
+def test_a_degree_that_is_no_int_is_named(fit):
+    # numpy.polyfit takes int(deg); velkora refuses a float degree, saying which argument.
+    with pytest.raises(TypeError, match=r"^(poly)?fit: deg must be an int, got float 1\.5$"):
+        fit([1, 2, 3], [1, 2, 3], 1.5)
+
+
 def numpys_exception(call):
     try:
         call()
