@@ -206,6 +206,7 @@ NON_FINITE = {
     "det": (lambda: velkora.det([[1, 2], [np.nan, 4]]), r"det: a\[1, 0\] is nan"),
     "det of a stack": (lambda: velkora.det([[[1, 0], [0, 1]], [[1, np.inf], [0, 1]]]), r"det: a\[1, 0, 1\] is inf"),
     "rank": (lambda: velkora.rank([[np.nan, 1], [1, 1]]), r"rank: a\[0, 0\] is nan"),
+    "rank of a scalar": (lambda: velkora.rank(np.nan), r"^rank: a is nan"),
     "solve a": (lambda: velkora.solve([[1, 2], [3, -np.inf]], [1, 2]), r"solve: a\[1, 1\] is -inf"),
     "solve b": (lambda: velkora.solve(np.eye(2), [1, np.nan]), r"solve: b\[1\] is nan"),
     "solve b columns": (lambda: velkora.solve(np.eye(2), [[1, 2], [np.inf, 3]]), r"solve: b\[1, 0\] is inf"),
