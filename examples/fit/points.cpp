@@ -72,6 +72,9 @@ size_t ColumnNamed(const std::string& word, const TableReader& table, std::strin
     if (!word.empty() && word.find_first_not_of("0123456789") == std::string::npos) {
         const size_t column = word.size() <= 9 ? std::stoul(word) : 0;
         if (column >= 1) return column;
+        // A number is never a header's name (a header holds no number).
+        error = "--columns names column " + word + ": columns are numbered from 1";
+        return 0;
     }
     const std::vector<std::string>& header = table.header();
     for (size_t k = 0; k < header.size(); ++k) {
@@ -122,7 +125,9 @@ std::optional<DataSet> ReadPoints(std::istream& in, const std::string& source,
         const size_t count = table.field();
         const size_t width = table.width();
         const std::string first = std::to_string(table.firstLine());
-        if (!columns && width > 2) {
+        // A row as wide as the first line: the table is wider than x and y.
+        // A row of another width is told as such below.
+        if (!columns && width > 2 && count == width) {
             error = table.Where() + Counted(width, "field", "fields") + " a line (\"" +
                     Quoted(table.RowText()) + "\"): --columns X,Y names the two to fit, by "
                     "number from 1 or by the header's names";

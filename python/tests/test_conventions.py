@@ -90,6 +90,13 @@ def test_a_singular_system_says_why():
         velkora.solve([[1, 2], [2, 4]], [1, 1])
 
 
+@pytest.mark.parametrize("fit", [velkora.polyfit, velkora.fit])
+def test_a_degree_that_is_no_int_is_named(fit):
+    # numpy.polyfit takes int(deg); velkora refuses a float degree, saying which argument.
+    with pytest.raises(TypeError, match=r"^(poly)?fit: deg must be an int, got float 1\.5$"):
+        fit([1, 2, 3], [1, 2, 3], 1.5)
+
+
 def numpys_exception(call):
     try:
         call()
@@ -199,6 +206,7 @@ NON_FINITE = {
     "det": (lambda: velkora.det([[1, 2], [np.nan, 4]]), r"det: a\[1, 0\] is nan"),
     "det of a stack": (lambda: velkora.det([[[1, 0], [0, 1]], [[1, np.inf], [0, 1]]]), r"det: a\[1, 0, 1\] is inf"),
     "rank": (lambda: velkora.rank([[np.nan, 1], [1, 1]]), r"rank: a\[0, 0\] is nan"),
+    "rank of a scalar": (lambda: velkora.rank(np.nan), r"^rank: a is nan"),
     "solve a": (lambda: velkora.solve([[1, 2], [3, -np.inf]], [1, 2]), r"solve: a\[1, 1\] is -inf"),
     "solve b": (lambda: velkora.solve(np.eye(2), [1, np.nan]), r"solve: b\[1\] is nan"),
     "solve b columns": (lambda: velkora.solve(np.eye(2), [[1, 2], [np.inf, 3]]), r"solve: b\[1, 0\] is inf"),

@@ -32,7 +32,8 @@ def test_the_module_named_by_the_environment_is_loaded(tmp_path):
 
 def test_a_missing_module_names_every_place_tried(tmp_path):
     shutil.copytree(PACKAGE, tmp_path / "velkora", ignore=shutil.ignore_patterns("*.so*", "*.dll", "*.dylib"))
-    done = run_python("import velkora", {"PYTHONPATH": str(tmp_path)})
+    # (Run in tmp_path: a velkora in the caller's working directory would come first.)
+    done = run_python("import velkora", {"PYTHONPATH": str(tmp_path)}, cwd=tmp_path)
     assert done.returncode != 0
     assert "cannot load the C interface module velkora_c" in done.stderr
     assert "beside the package" in done.stderr and "the loader's search path" in done.stderr

@@ -104,6 +104,9 @@ def test_a_singular_matrix_of_a_stack_is_named():
     with pytest.raises(np.linalg.LinAlgError, match=r"solve: a\[2, 0\]: singular"):
         velkora.solve(a, np.ones((3, 1, 2)))
     assert velkora.det(a).reshape(-1).tolist()[2] == 0.0
+    # One singular matrix shared by a stack of right-hand sides: a itself.
+    with pytest.raises(np.linalg.LinAlgError, match=r"^solve: a: singular"):
+        velkora.solve(a[2, 0], np.ones((3, 2, 1)))
 
 
 @pytest.mark.parametrize(

@@ -206,7 +206,10 @@ def _like(given, x):
 
 
 def _where(lead, flat):
-    """The index of one matrix of a stack, as a[1, 0]."""
+    """The index of one matrix of a stack, as a[1, 0]; a alone when a is one
+    matrix (a stack of b's shares it)."""
+    if not lead:
+        return "a"
     return "a[" + ", ".join(str(int(i)) for i in np.unravel_index(flat, lead)) + "]"
 
 
@@ -281,7 +284,10 @@ def _points(x, y, w, deg, what, columns):
     """x, y (one column, or one per column when columns), w (or None) as
     C-ordered float64 arrays that velkora_fit takes, and deg as an int. The
     shapes numpy.polyfit refuses with TypeError raise VectorShapeError."""
-    deg = operator.index(deg)
+    try:
+        deg = operator.index(deg)
+    except TypeError:
+        raise TypeError(f"{what}: deg must be an int, got {type(deg).__name__} {deg!r}") from None
     x, y = _doubles(x, f"{what}: x"), _doubles(y, f"{what}: y")
     for name, values in (("x", x), ("y", y)):
         if values.ndim == 0:

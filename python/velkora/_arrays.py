@@ -90,8 +90,8 @@ def finite(array, what, rule):
         if math.isfinite(np.dot(flat, flat)) or np.isfinite(array).all():
             return
     index = np.unravel_index(int(np.flatnonzero(~np.isfinite(array))[0]), array.shape)
-    where = ", ".join(str(int(i)) for i in index)
-    raise ValueError(f"{what}[{where}] is {array[index]}: {rule}")
+    where = "[" + ", ".join(str(int(i)) for i in index) + "]" if index else ""  # a scalar: its name alone
+    raise ValueError(f"{what}{where} is {array[index]}: {rule}")
 
 
 def stack_of_squares(values, what):
