@@ -88,9 +88,3 @@ bool WholeFiniteNumber(const std::string& word, double& value, bool decimalComma
     return false;
 }
 
-bool LooksLikeNumber(const std::string& word) {
-    std::size_t i = 0;
-    if (i < word.size() && (word[i] == '+' || word[i] == '-')) ++i;
-    if (i < word.size() && (word[i] == '.' || word[i] == ',')) ++i;
-    return i < word.size() && IsDigit(word[i]);
-}

@@ -22,8 +22,4 @@
 bool WholeFiniteNumber(const std::string& word, double& value, bool decimalComma = false,
                        std::string* why = nullptr);
 
-// Whether word starts as a number would ("1", "-.5", "+2,", "3x"): how a
-// header row, a line of names, is told from a row of data.
-bool LooksLikeNumber(const std::string& word);
-
 #endif  // VELKORA_EXAMPLES_COMMON_NUMBER_H

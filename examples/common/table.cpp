@@ -56,11 +56,16 @@ bool TableReader::NextRow() {
             decimalComma_ = format_.decimalComma || separator_ == Separator::Semicolon ||
                             separator_ == Separator::Tab;
             firstLine_ = lines_.number();
-            // A header: no field starts as a number does.
+            // A header: no field is a number, nor a number written in a
+            // way refused (hexadecimal, beyond the range of doubles), so that
+            // a first row of data in such a form is refused as such; a name
+            // that begins with digits ("2Theta", "1/x") is a name.
             std::vector<std::string> names;
             bool number = false;
             do {
-                number = number || LooksLikeNumber(field);
+                double value;
+                std::string why;
+                number = number || WholeFiniteNumber(field, value, decimalComma_, &why) || !why.empty();
                 if (!number) names.push_back(field);
             } while (!number && look.Next(field));
             if (!look.error().empty()) {

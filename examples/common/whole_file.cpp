@@ -94,13 +94,15 @@ bool WriteWholeFile(const std::string& path, const std::string& contents, std::s
 }
 
 bool SameFile(const std::string& path, const std::string& other) {
-    std::error_code code;
-    if (other != "-") return fs::equivalent(path, other, code) && !code;
 #if defined(_WIN32)
-    return false;
+    std::error_code code;
+    return other != "-" && fs::equivalent(path, other, code) && !code;
 #else
+    // By stat, not fs::equivalent, which fails for two FIFOs or devices
+    // ("other" files): a FIFO that is both would hang the plot's open.
     struct stat input, output;
-    return fstat(STDIN_FILENO, &input) == 0 && stat(path.c_str(), &output) == 0 &&
-           input.st_dev == output.st_dev && input.st_ino == output.st_ino;
+    const int read = other == "-" ? fstat(STDIN_FILENO, &input) : stat(other.c_str(), &input);
+    return read == 0 && stat(path.c_str(), &output) == 0 && input.st_dev == output.st_dev &&
+           input.st_ino == output.st_ino;
 #endif
 }
