@@ -68,7 +68,11 @@ int main(int argc, char** argv) {
         return Fail(error + "\n" + kUsage + " (solve --help explains)", 2);
     }
     // "--" ends the options, as in the other programs; no argument may follow.
-    if (!line.operands.empty()) return Fail(std::string(kUsage) + " (solve --help explains)", 2);
+    if (!line.operands.empty()) {
+        return Fail("takes no argument, got \"" + line.operands.front() + "\": the system is built in\n" +
+                        kUsage + " (solve --help explains)",
+                    2);
+    }
     for (const GivenOption& given : line.options) {
         if (std::string(given.option->name) == "help") return PrintAll("solve", kHelp);
         if (std::string(given.option->name) == "version") {

@@ -378,9 +378,12 @@ def polyfit(x, y, deg, rcond=None, full=False, w=None, cov=False, *, method="cen
     returns the residuals, the condition number and the digits that can be
     trusted.
 
-    LinAlgError when the fit is singular (fewer distinct abscissas of
-    non-zero weight than deg + 1); ValueError for a point or weight that is
-    not finite, naming it; ConditioningWarning when fewer than six digits
+    ValueError for fewer points than deg + 1 (numpy fits them with a
+    RankWarning); TypeError for a degree that is not an int (numpy takes
+    int(deg));
+    LinAlgError when there are enough points but the fit is singular (fewer
+    distinct abscissas of non-zero weight than deg + 1); ValueError for a
+    point or weight that is not finite, naming it; ConditioningWarning when fewer than six digits
     of the coefficients can be trusted. The accurate fit takes degrees 0 to
     100; a coefficient beyond the range of doubles is infinite (velkora.fit
     still evaluates such a fit)."""
