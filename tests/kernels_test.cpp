@@ -115,6 +115,37 @@ TEST_P(Kernels, SubtractMatchesThePlainLoopOnEveryRange) {
     }
 }
 
+TEST_P(Kernels, FactorsDivideAndLeaveTheResiduesOfEveryPlace) {
+    // Counts around a vector, special values among the elements, and
+    // pivots whose quotients round (a residue that is not 0.0) or overflow.
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (auto [name, form] : Forms()) {
+        for (double pivot : {0.7310585786300049, -3.0, 1e-300, -inf}) {
+            for (int count : {0, 1, 7, 8, 9, 17, 40}) {
+                SCOPED_TRACE(std::string(name) + " " + std::to_string(count) + " places, pivot " +
+                             std::to_string(pivot));
+                std::vector<double> column = Random(1, count, 90 + count)[0];
+                if (count > 3) {
+                    column[0] = -0.0;
+                    column[1] = nan;
+                    column[2] = 1e308;
+                    column[3] = 4.9e-324;
+                }
+                std::vector<double> factors(count, 99.0), residues(count, 99.0);
+                std::vector<double> expectedFactors(count), expectedResidues(count);
+                for (int l = 0; l < count; ++l) {
+                    expectedFactors[l] = column[l] / pivot;
+                    expectedResidues[l] = column[l] - expectedFactors[l] * pivot;
+                }
+                form->factors(column.data(), count, pivot, factors.data(), residues.data());
+                EXPECT_EQ(Bits(factors), Bits(expectedFactors));
+                EXPECT_EQ(Bits(residues), Bits(expectedResidues));
+            }
+        }
+    }
+}
+
 TEST_P(Kernels, SubtractStepsAppliesEveryStepInOrderOnEveryRange) {
     // Rows around the register tile's height and the block of rows, steps
     // around a chunk, column ranges that start and end inside a vector and
@@ -134,12 +165,21 @@ TEST_P(Kernels, SubtractStepsAppliesEveryStepInOrderOnEveryRange) {
                         for (int j = from; j < to; ++j)
                             for (int k = 0; k < inner; ++k)
                                 expected[i][j] = expected[i][j] - f[i][k] * pivots[k][j];
-                    std::vector<double*> cp;
+                    // The same factors given by step.
+                    Rows byStep(inner, std::vector<double>(rows));
+                    for (int i = 0; i < rows; ++i)
+                        for (int k = 0; k < inner; ++k) byStep[k][i] = f[i][k];
+                    Rows transposed = c;
+                    std::vector<double*> cp, tp;
                     for (auto& row : c) cp.push_back(row.data());
+                    for (auto& row : transposed) tp.push_back(row.data());
                     Packing packing(*form, rows, inner, to - from);
                     form->subtractSteps(Pointers(f).data(), Pointers(pivots).data(), cp.data(),
                                         rows, inner, from, to, packing.get());
                     ASSERT_EQ(Bits(c), Bits(expected));
+                    form->subtractStepsTransposed(Pointers(byStep).data(), Pointers(pivots).data(),
+                                                  tp.data(), rows, inner, from, to, packing.get());
+                    ASSERT_EQ(Bits(transposed), Bits(expected)) << "factors by step";
                 }
             }
         }
@@ -239,8 +279,15 @@ TEST_P(Kernels, PackedKernelsMatchThePlainLoopAcrossEveryBlock) {
                           sh.inner, sh.cols, packing.get());
             form->subtractSteps(Pointers(a).data(), Pointers(b).data(), rowsOf(subtracted).data(),
                                 sh.rows, sh.inner, 0, sh.cols, packing.get());
+            Rows byStep(sh.inner, std::vector<double>(sh.rows)), transposed = start;
+            for (int i = 0; i < sh.rows; ++i)
+                for (int k = 0; k < sh.inner; ++k) byStep[k][i] = a[i][k];
+            form->subtractStepsTransposed(Pointers(byStep).data(), Pointers(b).data(),
+                                          rowsOf(transposed).data(), sh.rows, sh.inner, 0,
+                                          sh.cols, packing.get());
             EXPECT_EQ(Bits(product), Bits(expectedProduct));
             EXPECT_EQ(Bits(subtracted), Bits(expectedSubtracted));
+            EXPECT_EQ(Bits(transposed), Bits(expectedSubtracted)) << "factors by step";
         }
     }
 }

@@ -1,4 +1,5 @@
-// The pivot rule's row searches.
+// The pivot rule's row searches, and the column search of a column by
+// place.
 #include "elimination/pivot.h"
 
 #include "kernels/kernels.h"
@@ -31,6 +32,16 @@ int RowSearchInPlace(const double* row, const int* at, int s, int n, double& lar
         ++pivotColumn;
     }
     return pivotColumn;
+}
+
+int SearchColumnByPlace(const double* column, int count, const int* place, int from, int to,
+                        double largest) {
+    const double most = kernels::Best().largestAbs(column, 0, count);
+    if (!(most > largest)) return from;
+    for (int r = from; r < to; ++r) {
+        if (std::fabs(column[place[r]]) == most) return r;
+    }
+    return from;  // not reached: the largest value is some position's
 }
 
 }  // namespace velkora

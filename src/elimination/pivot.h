@@ -99,6 +99,17 @@ inline void SearchColumn(double* const* rows, int p, int from, int to, double& l
     choice = chosen;
 }
 
+// The same column search over positions from .. to-1, with the column laid
+// out by place: position r's element at column[place[r]], every place of
+// column[0 .. count-1] either a position's from .. to-1 or holding 0.0.
+// Returns the choice, from when no element beats largest (at least 0.0).
+// The search SearchColumn makes ends at the uppermost element of the
+// largest absolute value when that beats largest, and this one takes that
+// value from the kernels' vector search over the places and then looks for
+// it in the positions' order.
+int SearchColumnByPlace(const double* column, int count, const int* place, int from, int to,
+                        double largest);
+
 }  // namespace velkora
 
 #endif  // VELKORA_SRC_ELIMINATION_PIVOT_H
