@@ -55,7 +55,7 @@ public:
     Elimination(double** t, int n, double* const* b, UnknownSlot* slots, Leaves leaves,
                 const RightHandColumns* many)
         : t_(t), n_(n), b_(b), slots_(slots), many_(many), leaves_(leaves),
-          panel_(n - 1 < kPanelSteps ? n - 1 : kPanelSteps),
+          panel_(PanelSteps(n)),
           stride_(Stride(n)),
           kernels_(kernels::Best()),
           // The widest update of the trailing rows, whose packing area
@@ -118,6 +118,11 @@ public:
     }
 
 private:
+    static int PanelSteps(int n) {
+        const int steps = n <= kShortPanelOrder ? kShortPanelSteps : kPanelSteps;
+        return n - 1 < steps ? n - 1 : steps;
+    }
+
     // Doubles from one step's column of factors to the next: whole vectors
     // of eight, and never a multiple of 4 KiB, where the columns would map
     // to the same few sets of the first-level cache.
