@@ -99,7 +99,7 @@ TEST_P(Kernels, ProductMatchesThePlainLoopOnOddShapes) {
 
 TEST_P(Kernels, SubtractMatchesThePlainLoopOnEveryRange) {
     const int n = 37;
-    Rows data = Random(2, n, 77);
+    Rows data = Random(4, n, 77);
     for (auto [name, form] : Forms()) {
         for (int from : {0, 1, 2, 3, 5, 36}) {
             for (int to : {from, from + 1, from + 4, n}) {
@@ -110,6 +110,15 @@ TEST_P(Kernels, SubtractMatchesThePlainLoopOnEveryRange) {
                 form->subtract(row.data(), data[1].data(), factor, from, to);
                 for (int l = from; l < to; ++l) expected[l] = expected[l] - factor * data[1][l];
                 EXPECT_EQ(Bits(row), Bits(expected));
+                // Three steps on one row, each in turn.
+                const double factors[] = {factor, -1.5, 0.1};
+                const double* pivots[] = {data[1].data(), data[2].data(), data[3].data()};
+                std::vector<double> stepped = data[0], steppedExpected = data[0];
+                form->subtractStepsFromRow(stepped.data(), factors, pivots, 3, from, to);
+                for (int l = from; l < to; ++l)
+                    for (int k = 0; k < 3; ++k)
+                        steppedExpected[l] = steppedExpected[l] - factors[k] * pivots[k][l];
+                EXPECT_EQ(Bits(stepped), Bits(steppedExpected)) << "three steps";
             }
         }
     }
