@@ -135,7 +135,7 @@ private:
     int Step(int s) {
         BringUp(s, s, s);
         double largest;
-        const int pivotColumn = RowSearch(rows_[s], moves_.PhysicalColumns(), s, n_, largest);
+        const int pivotColumn = SearchRow(s, largest);
         if (pivotColumn != s) {
             moves_.RotateColumns(s, pivotColumn);
             if (slots_ != nullptr) RotateIntoPlace(slots_, s, pivotColumn);
@@ -175,6 +175,22 @@ private:
         }
         if (many_ != nullptr) SubtractFromColumns(*many_, s, n_, stepFactors_);
         return result;
+    }
+
+    // The row search of step s over the row at s: its physical columns s0 ..
+    // n-1 hold the columns s .. n-1 and the panel's earlier pivot columns,
+    // whose residues are set aside (0.0 in their place) while the vector
+    // search reads the row, and put back.
+    int SearchRow(int s, double& largest) {
+        double* row = rows_[s];
+        for (int j = s0_; j < s; ++j) {
+            const int q = moves_.Physical(j);
+            saved_[j - s0_] = row[q];
+            row[q] = 0.0;
+        }
+        const int pivotColumn = RowSearchAmong(row, moves_.PhysicalColumns(), s, s0_, n_, largest);
+        for (int j = s0_; j < s; ++j) row[moves_.Physical(j)] = saved_[j - s0_];
+        return pivotColumn;
     }
 
     // Brings the row at position r up to date with the panel's steps before

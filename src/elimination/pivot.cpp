@@ -24,8 +24,12 @@ int RowSearch(const double* row, const int* at, int s, int n, double& largest) {
 }
 
 int RowSearchInPlace(const double* row, const int* at, int s, int n, double& largest) {
+    return RowSearchAmong(row, at, s, s, n, largest);
+}
+
+int RowSearchAmong(const double* row, const int* at, int s, int from, int n, double& largest) {
     if (n - s < kVectorRowSearch) return RowSearch(row, at, s, n, largest);
-    largest = kernels::Best().largestAbs(row, s, n);
+    largest = kernels::Best().largestAbs(row, from, n);
     if (!(largest > 0.0)) return s;
     int pivotColumn = s;
     while (!(std::fabs(row[at != nullptr ? at[pivotColumn] : pivotColumn]) == largest)) {

@@ -82,6 +82,11 @@ int RowSearch(const double* row, const int* at, int s, int n, double& largest);
 // looked for in order.
 int RowSearchInPlace(const double* row, const int* at, int s, int n, double& largest);
 
+// The same search of a row whose physical columns from .. n-1 (from <= s)
+// hold the columns s .. n-1 in some order and 0.0 elsewhere (the blocked
+// form's rows, with the panel's earlier pivot columns set aside).
+int RowSearchAmong(const double* row, const int* at, int s, int from, int n, double& largest);
+
 // The column search over rows from .. to-1 of the pivot's column p,
 // continuing a search: choice becomes the uppermost row whose |rows[r][p]|
 // is strictly greater than largest (and than every row before it), and
