@@ -25,12 +25,13 @@
 //   some order that the table knows. The row search reads the row in the
 //   logical order.
 // - Row moves. Rows move by their pointers, and the right-hand side's
-//   entries by value. The step-by-step elimination moves a row's elements
-//   only from column s on, so its residues below the diagonal stay with the
-//   position, not with the row: the solver's rows are rebuilt at the end,
-//   undoing the row moves one step at a time to find where each residue
-//   was written, and then the rows' contents are put back under the caller's
-//   row pointers. What the caller finds is exactly what the step-by-step
+//   entries by value, in an array of their own by position (written back
+//   into b at the end, or when a step fails). The step-by-step elimination
+//   moves a row's elements only from column s on, so its residues below the
+//   diagonal stay with the position, not with the row: the solver's rows are
+//   rebuilt at the end, undoing the row moves one step at a time to find
+//   where each residue was written, and then the rows' contents are put back
+//   under the caller's row pointers. What the caller finds is exactly what the step-by-step
 //   elimination leaves, after success and after a failed step alike.
 #include "elimination/elimination.h"
 
@@ -65,7 +66,8 @@ public:
                  3 * Arena::Doubles<double>(n) + 2 * Arena::Doubles<double>(panel_ + 1) +
                  3 * Arena::Doubles<double*>(n) + 2 * Arena::Doubles<double*>(panel_) +
                  2 * Arena::Doubles<int>(n) + MoveRecord::Doubles<Arena>(n, panel_) + packing_ +
-                 Arena::Doubles<double>(many != nullptr ? n : 0)),
+                 Arena::Doubles<double>(many != nullptr ? n : 0) +
+                 Arena::Doubles<double>(b != nullptr ? n : 0)),
           factorColumns_(arena_.Take<double>(static_cast<std::size_t>(stride_) * panel_)),
           buffer_(arena_.Take<double>(n)),
           column_(arena_.Take<double>(n)),
@@ -81,8 +83,11 @@ public:
           local_(arena_.Take<int>(n)),
           moves_(arena_, n, panel_),
           packed_(arena_.Take<double>(packing_)),
-          stepFactors_(arena_.Take<double>(many != nullptr ? n : 0)) {
+          stepFactors_(arena_.Take<double>(many != nullptr ? n : 0)),
+          rhs_(arena_.Take<double>(b != nullptr ? n : 0)) {
         for (int r = 0; r < n; ++r) rows_[r] = t[r];
+        if (b != nullptr)
+            for (int r = 0; r < n; ++r) rhs_[r] = b[r][0];
         for (int k = 0; k < panel_; ++k)
             stepColumns_[k] = factorColumns_ + static_cast<std::size_t>(k) * stride_;
     }
@@ -108,6 +113,7 @@ public:
             PlaceColumns();
             UpdateTrailing();
         }
+        WriteBackRightHandSide();
         if (leaves_ == Leaves::kDiagonal) {
             for (int r = 0; r < n_; ++r) t_[r] = rows_[r];
         } else {
@@ -148,7 +154,7 @@ private:
             RotateIntoPlace(rows_, s, pivotRow);
             RotateIntoPlace(local_, s, pivotRow);
             RotateIntoPlace(applied_, s, pivotRow);
-            if (b_ != nullptr) RotateEntriesIntoPlace(b_, s, pivotRow);
+            if (b_ != nullptr) RotateIntoPlace(rhs_, s, pivotRow);
             if (many_ != nullptr) RotateColumnEntries(*many_, s, pivotRow);
         }
         moves_.RotateRows(s, pivotRow);
@@ -170,7 +176,7 @@ private:
         for (int r = s + 1; r < n_; ++r) {
             const int i = local_[r];
             rows_[r][p] = residues_[i];
-            if (b_ != nullptr) b_[r][0] = b_[r][0] - factors[i] * b_[s][0];
+            if (b_ != nullptr) rhs_[r] = rhs_[r] - factors[i] * rhs_[s];
             if (many_ != nullptr) stepFactors_[r] = factors[i];
         }
         if (many_ != nullptr) SubtractFromColumns(*many_, s, n_, stepFactors_);
@@ -280,10 +286,16 @@ private:
                                          packs ? packed_ : nullptr);
     }
 
+    void WriteBackRightHandSide() {
+        if (b_ != nullptr)
+            for (int r = 0; r < n_; ++r) b_[r][0] = rhs_[r];
+    }
+
     // Step s found no usable pivot: the pending steps of the panel are
     // applied, the columns put in their logical order, and the rows rebuilt,
     // so the table stands as the step-by-step form leaves it.
     void GiveUp(int s) {
+        WriteBackRightHandSide();
         if (leaves_ == Leaves::kDiagonal) {
             for (int r = 0; r < n_; ++r) t_[r] = rows_[r];
             return;
@@ -322,6 +334,7 @@ private:
     MoveRecord moves_;
     double* const packed_;         // the trailing update's packing area
     double* const stepFactors_;    // a step's factors by position, for many_
+    double* const rhs_;            // b's entries by position, side by side, written back at the end
     int s0_ = 0;                   // the panel's first step
     int end_ = 0;                  // the step after its last
 };
