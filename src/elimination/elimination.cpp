@@ -65,7 +65,7 @@ public:
           arena_(Arena::Doubles<double>(static_cast<std::size_t>(stride_) * panel_) +
                  3 * Arena::Doubles<double>(n) + 2 * Arena::Doubles<double>(panel_ + 1) +
                  3 * Arena::Doubles<double*>(n) + 2 * Arena::Doubles<double*>(panel_) +
-                 2 * Arena::Doubles<int>(n) + MoveRecord::Doubles<Arena>(n, panel_) + packing_ +
+                 3 * Arena::Doubles<int>(n) + MoveRecord::Doubles<Arena>(n, panel_) + packing_ +
                  Arena::Doubles<double>(many != nullptr ? n : 0) +
                  Arena::Doubles<double>(b != nullptr ? n : 0)),
           factorColumns_(arena_.Take<double>(static_cast<std::size_t>(stride_) * panel_)),
@@ -80,6 +80,7 @@ public:
           pivots_(arena_.Take<double*>(panel_)),
           stepColumns_(arena_.Take<double*>(panel_)),
           applied_(arena_.Take<int>(n)),
+          ahead_(arena_.Take<int>(n)),
           local_(arena_.Take<int>(n)),
           moves_(arena_, n, panel_),
           packed_(arena_.Take<double>(packing_)),
@@ -98,10 +99,11 @@ public:
         for (s0_ = 0; s0_ < steps; s0_ = end_) {
             end_ = steps - s0_ < panel_ ? steps : s0_ + panel_;
             for (int r = s0_; r < n_; ++r) {
-                applied_[r] = s0_;
+                applied_[r - s0_] = s0_;
                 local_[r] = r - s0_;
                 localRows_[r - s0_] = rows_[r];
             }
+            aheadCount_ = 0;
             for (int s = s0_; s < end_; ++s) {
                 const int result = Step(s);
                 if (result < 0) {
@@ -153,7 +155,6 @@ private:
             BringUp(pivotRow, s, s + 1);
             RotateIntoPlace(rows_, s, pivotRow);
             RotateIntoPlace(local_, s, pivotRow);
-            RotateIntoPlace(applied_, s, pivotRow);
             if (b_ != nullptr) RotateIntoPlace(rhs_, s, pivotRow);
             if (many_ != nullptr) RotateColumnEntries(*many_, s, pivotRow);
         }
@@ -204,15 +205,16 @@ private:
     // columns of the panel's steps s0 .. exceptTo-1 (residues, or a pivot
     // column already brought up to date), which are set aside and put back.
     void BringUp(int r, int s, int exceptTo) {
-        const int from = applied_[r];
-        if (from >= s) return;
-        double* row = rows_[r];
         const int i = local_[r];
+        const int from = applied_[i];
+        if (from >= s) return;
+        if (from == s0_) ahead_[aheadCount_++] = i;
+        double* row = rows_[r];
         for (int j = from; j < s; ++j) gathered_[j - from] = stepColumns_[j - s0_][i];
         for (int j = s0_; j < exceptTo; ++j) saved_[j - s0_] = row[moves_.Physical(j)];
         kernels_.subtractStepsFromRow(row, gathered_, pivots_ + (from - s0_), s - from, s0_, n_);
         for (int j = s0_; j < exceptTo; ++j) row[moves_.Physical(j)] = saved_[j - s0_];
-        applied_[r] = s;
+        applied_[i] = s;
     }
 
     // Column p of the panel's rows side by side in column_ (by their place
@@ -228,15 +230,13 @@ private:
         for (int j = 0; j < depth; ++j) u[j] = pivots_[j][p];
         for (int i = 0; i < count; ++i) column_[i] = localRows_[i][p];
         if (depth > 0) kernels_.subtractStepsFromRow(column_, u, stepColumns_, depth, 0, count);
-        for (int r = s0_; r < s; ++r) column_[local_[r]] = 0.0;
-        for (int r = s; r < n_; ++r) {
-            if (applied_[r] != s0_) {
-                const int i = local_[r];
-                double x = rows_[r][p];
-                for (int j = applied_[r] - s0_; j < depth; ++j) x = x - stepColumns_[j][i] * u[j];
-                column_[i] = x;
-            }
+        for (int a = 0; a < aheadCount_; ++a) {
+            const int i = ahead_[a];
+            double x = localRows_[i][p];
+            for (int j = applied_[i] - s0_; j < depth; ++j) x = x - stepColumns_[j][i] * u[j];
+            column_[i] = x;
         }
+        for (int r = s0_; r < s; ++r) column_[local_[r]] = 0.0;
         return SearchColumnByPlace(column_, count, local_, s, n_, largest);
     }
 
@@ -263,11 +263,11 @@ private:
         int count = 0;
         for (int r = end_; r < n_; ++r) {
             const int i = local_[r];
-            if (applied_[r] == s0_) {
+            if (applied_[i] == s0_) {
                 listRows_[i] = rows_[r];
                 ++count;
             } else {
-                const int from = applied_[r];
+                const int from = applied_[i];
                 for (int j = from; j < end_; ++j) gathered_[j - from] = stepColumns_[j - s0_][i];
                 kernels_.subtractStepsFromRow(rows_[r], gathered_, pivots_ + (from - s0_),
                                               end_ - from, end_, n_);
@@ -329,7 +329,9 @@ private:
     double** const listRows_;      // rows taking the whole panel at its end
     double** const pivots_;        // the panel's pivot rows, by step
     double** const stepColumns_;   // step of the panel -> its factors by place
-    int* const applied_;           // position -> steps its row took across its width
+    int* const applied_;           // place in the panel -> steps its row took across its width
+    int* const ahead_;             // the places of the rows that took more than others
+    int aheadCount_ = 0;
     int* const local_;             // position -> its row's place in the panel
     MoveRecord moves_;
     double* const packed_;         // the trailing update's packing area
