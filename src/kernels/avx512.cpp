@@ -11,8 +11,8 @@
 // compiled here beside the rest; products and elimination updates narrower
 // than eight columns take the AVX2 form's loops, which compute four of them
 // side by side where this form would take each alone. The columns past the
-// last whole vector of a wider one take one masked vector. All give the
-// same bits.
+// last whole vector of a wider one take one masked vector (kernel_body.inc
+// says where). All give the same bits.
 #include "kernels/forms.h"
 #include "kernels/kernels.h"
 
