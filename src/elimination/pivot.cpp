@@ -23,11 +23,10 @@ int RowSearch(const double* row, const int* at, int s, int n, double& largest) {
     return pivotColumn;
 }
 
-int RowSearchInPlace(const double* row, const int* at, int s, int n, double& largest) {
-    return RowSearchAmong(row, at, s, s, n, largest);
-}
+namespace {
 
-int RowSearchAmong(const double* row, const int* at, int s, int from, int n, double& largest) {
+inline int SearchAmong(const double* row, const int* at, int s, int from, int n,
+                       double& largest) {
     if (n - s < kVectorRowSearch) return RowSearch(row, at, s, n, largest);
     largest = kernels::Best().largestAbs(row, from, n);
     if (!(largest > 0.0)) return s;
@@ -36,6 +35,16 @@ int RowSearchAmong(const double* row, const int* at, int s, int from, int n, dou
         ++pivotColumn;
     }
     return pivotColumn;
+}
+
+}  // namespace
+
+int RowSearchInPlace(const double* row, const int* at, int s, int n, double& largest) {
+    return SearchAmong(row, at, s, s, n, largest);
+}
+
+int RowSearchAmong(const double* row, const int* at, int s, int from, int n, double& largest) {
+    return SearchAmong(row, at, s, from, n, largest);
 }
 
 int SearchColumnByPlace(const double* column, int count, const int* place, int from, int to,
