@@ -94,11 +94,22 @@ int RowSearchAmong(const double* row, const int* at, int s, int from, int n, dou
 // largest and s as choice, from row s.
 inline void SearchColumn(double* const* rows, int p, int from, int to, double& largest,
                          int& choice) {
-    // In locals, so that the running maximum stays in a register.
-    double best = largest;
-    int chosen = choice;
-    for (int r = from; r < to; ++r) {
+    // Two searches side by side, of the rows in even and in odd places from
+    // from, each in locals so that its running maximum stays in a register
+    // and the two chains of comparisons overlap. Each ends at the uppermost
+    // row of its largest value (when that beats largest): the rows' choice
+    // is the one of the greater value, or the upper one of equal values.
+    double best = largest, other = largest;
+    int chosen = choice, otherChosen = choice;
+    int r = from;
+    for (; r + 2 <= to; r += 2) {
         if (Displaces(rows[r][p], best)) chosen = r;
+        if (Displaces(rows[r + 1][p], other)) otherChosen = r + 1;
+    }
+    if (r < to && Displaces(rows[r][p], best)) chosen = r;
+    if (other > best || (other == best && otherChosen < chosen)) {
+        best = other;
+        chosen = otherChosen;
     }
     largest = best;
     choice = chosen;
