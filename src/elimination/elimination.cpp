@@ -15,8 +15,12 @@
 //   up to date and then moved down is ahead of the others: every position
 //   carries the count of steps its row has taken across its trailing width.
 // - Column search. The pivot's column can be any trailing column, so that
-//   column alone is brought up to date in every trailing row, on demand; the
-//   step's factors come from it, and its residues are written at once.
+//   column alone is brought up to date in every trailing row, on demand: its
+//   elements are gathered side by side by each row's place in the panel
+//   (which stays while the rows rotate), take the panel's earlier steps in
+//   one pass of the kernels with the factors kept by step in the same
+//   places, and are searched; the step's factors and residues come from
+//   them side by side, and the residues are written back into the rows.
 // - Column moves. They commute with the pending updates (a column move
 //   carries an element and the pivot rows' elements of its column alike), so
 //   within a panel they are only recorded (moves.h), in a table of where
