@@ -175,14 +175,18 @@ private:
         }
 
         // The step's factors and its residues over the column side by side,
-        // then the residues into the rows below, and the right-hand side.
+        // then the residues into the rows below, and the right-hand side. A
+        // working copy without one keeps no residues: nothing reads a pivot
+        // column's elements below its pivot again.
         double* const factors = stepColumns_[k];
         kernels_.factors(column_, n_ - s0_, pivot, factors, residues_);
-        for (int r = s + 1; r < n_; ++r) {
-            const int i = local_[r];
-            rows_[r][p] = residues_[i];
-            if (b_ != nullptr) rhs_[r] = rhs_[r] - factors[i] * rhs_[s];
-            if (many_ != nullptr) stepFactors_[r] = factors[i];
+        if (leaves_ == Leaves::kSystem || b_ != nullptr || many_ != nullptr) {
+            for (int r = s + 1; r < n_; ++r) {
+                const int i = local_[r];
+                rows_[r][p] = residues_[i];
+                if (b_ != nullptr) rhs_[r] = rhs_[r] - factors[i] * rhs_[s];
+                if (many_ != nullptr) stepFactors_[r] = factors[i];
+            }
         }
         if (many_ != nullptr) SubtractFromColumns(*many_, s, n_, stepFactors_);
         return result;
