@@ -22,6 +22,10 @@ inline void TransposeOrders(benchmark::internal::Benchmark* b) {
 inline void EliminationOrders(benchmark::internal::Benchmark* b) {
     for (int n : {4, 8, 16, 64, 256, 512, 1024}) b->Arg(n);
 }
+// The C interface against the CMatrix call it wraps.
+inline void CInterfaceOrders(benchmark::internal::Benchmark* b) {
+    for (int n : {16, 256}) b->Arg(n);
+}
 inline void RankOrders(benchmark::internal::Benchmark* b) {
     for (int n : {16, 64, 256}) b->Arg(n);
 }

@@ -124,12 +124,16 @@ TEST_F(BlockedElimination, MatchesTheStepByStepEliminationAtEveryBound) {
     // steps are made one by one, in scalar code while at most 6 columns lie
     // beyond the pivot, and the row search is made in vectors from 16
     // columns on.
+    // Up to the short panels' bound the panels are shorter; long is the
+    // first order of whole long panels above it.
     const int full = (velkora::kStepwiseOrder / panel + 1) * panel + 1;
+    const int shortBound = velkora::kShortPanelOrder;
+    const int longFull = (shortBound / panel + 1) * panel + 1;
     const int orders[] = {2,          3,          4,        5,        6,           7,
                           8,          9,          13,       16,       17,          40,
                           system - 1, system,     system + 1, system + 2, copy - 1, copy,
                           copy + 1,   copy + 2,   full - 1, full,     full + 1,    full + panel,
-                          full + panel + 1, 100};
+                          full + panel + 1, 100, shortBound, shortBound + 1, longFull};
     unsigned seed = 500;
     for (Pattern pattern : {Pattern::kInPlace, Pattern::kMoving, Pattern::kTies, Pattern::kDeficient}) {
         for (int n : orders) {

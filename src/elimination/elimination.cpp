@@ -15,8 +15,12 @@
 //   up to date and then moved down is ahead of the others: every position
 //   carries the count of steps its row has taken across its trailing width.
 // - Column search. The pivot's column can be any trailing column, so that
-//   column alone is brought up to date in every trailing row, on demand; the
-//   step's factors come from it, and its residues are written at once.
+//   column alone is brought up to date in every trailing row, on demand: its
+//   elements are gathered side by side by each row's place in the panel
+//   (which stays while the rows rotate), take the panel's earlier steps in
+//   one pass of the kernels with the factors kept by step in the same
+//   places, and are searched; the step's factors and residues come from
+//   them side by side, and the residues are written back into the rows.
 // - Column moves. They commute with the pending updates (a column move
 //   carries an element and the pivot rows' elements of its column alike), so
 //   within a panel they are only recorded (moves.h), in a table of where
@@ -25,12 +29,13 @@
 //   some order that the table knows. The row search reads the row in the
 //   logical order.
 // - Row moves. Rows move by their pointers, and the right-hand side's
-//   entries by value. The step-by-step elimination moves a row's elements
-//   only from column s on, so its residues below the diagonal stay with the
-//   position, not with the row: the solver's rows are rebuilt at the end,
-//   undoing the row moves one step at a time to find where each residue
-//   was written, and then the rows' contents are put back under the caller's
-//   row pointers. What the caller finds is exactly what the step-by-step
+//   entries by value, in an array of their own by position (written back
+//   into b at the end, or when a step fails). The step-by-step elimination
+//   moves a row's elements only from column s on, so its residues below the
+//   diagonal stay with the position, not with the row: the solver's rows are
+//   rebuilt at the end, undoing the row moves one step at a time to find
+//   where each residue was written, and then the rows' contents are put back
+//   under the caller's row pointers. What the caller finds is exactly what the step-by-step
 //   elimination leaves, after success and after a failed step alike.
 #include "elimination/elimination.h"
 
@@ -55,26 +60,34 @@ public:
     Elimination(double** t, int n, double* const* b, UnknownSlot* slots, Leaves leaves,
                 const RightHandColumns* many)
         : t_(t), n_(n), b_(b), slots_(slots), many_(many), leaves_(leaves),
-          panel_(Panel(n)),
+          panel_(PanelSteps(n)),
+          stride_(Stride(n)),
           kernels_(kernels::Best()),
           packing_(Packing(kernels_, n)),
-          arena_(ArenaDoubles(kernels_, n, many != nullptr)),
-          factorRows_(arena_.Take<double>(static_cast<std::size_t>(n) * panel_)),
+          arena_(ArenaDoubles(kernels_, n, many != nullptr, b != nullptr)),
+          factorColumns_(arena_.Take<double>(static_cast<std::size_t>(stride_) * panel_)),
           buffer_(arena_.Take<double>(n)),
+          column_(arena_.Take<double>(n)),
+          residues_(arena_.Take<double>(n)),
           saved_(arena_.Take<double>(panel_ + 1)),
+          gathered_(arena_.Take<double>(panel_ + 1)),
           rows_(arena_.Take<double*>(n)),
-          factors_(arena_.Take<double*>(n)),
+          localRows_(arena_.Take<double*>(n)),
           listRows_(arena_.Take<double*>(n)),
-          listFactors_(arena_.Take<const double*>(n)),
           pivots_(arena_.Take<double*>(panel_)),
+          stepColumns_(arena_.Take<double*>(panel_)),
           applied_(arena_.Take<int>(n)),
+          ahead_(arena_.Take<int>(n)),
+          local_(arena_.Take<int>(n)),
           moves_(arena_, n, panel_),
           packed_(arena_.Take<double>(packing_)),
-          stepFactors_(arena_.Take<double>(many != nullptr ? n : 0)) {
-        for (int r = 0; r < n; ++r) {
-            rows_[r] = t[r];
-            factors_[r] = factorRows_ + static_cast<std::size_t>(r) * panel_;
-        }
+          stepFactors_(arena_.Take<double>(many != nullptr ? n : 0)),
+          rhs_(arena_.Take<double>(b != nullptr ? n : 0)) {
+        for (int r = 0; r < n; ++r) rows_[r] = t[r];
+        if (b != nullptr)
+            for (int r = 0; r < n; ++r) rhs_[r] = b[r][0];
+        for (int k = 0; k < panel_; ++k)
+            stepColumns_[k] = factorColumns_ + static_cast<std::size_t>(k) * stride_;
     }
 
     bool Run(int& odd) {
@@ -82,7 +95,12 @@ public:
         const int steps = n_ - 1;
         for (s0_ = 0; s0_ < steps; s0_ = end_) {
             end_ = steps - s0_ < panel_ ? steps : s0_ + panel_;
-            for (int r = s0_; r < n_; ++r) applied_[r] = s0_;
+            for (int r = s0_; r < n_; ++r) {
+                applied_[r - s0_] = s0_;
+                local_[r] = r - s0_;
+                localRows_[r - s0_] = rows_[r];
+            }
+            aheadCount_ = 0;
             for (int s = s0_; s < end_; ++s) {
                 const int result = Step(s);
                 if (result < 0) {
@@ -94,6 +112,7 @@ public:
             PlaceColumns();
             UpdateTrailing();
         }
+        WriteBackRightHandSide();
         if (leaves_ == Leaves::kDiagonal) {
             for (int r = 0; r < n_; ++r) t_[r] = rows_[r];
         } else {
@@ -105,28 +124,40 @@ public:
 
     // The doubles of the arena of order n: every array the constructor takes
     // from it, in that order.
-    static std::size_t ArenaDoubles(const kernels::Set& kernels, int n, bool many) {
-        const int panel = Panel(n);
-        return Arena::Doubles<double>(static_cast<std::size_t>(n) * panel) + Arena::Doubles<double>(n) +
-               Arena::Doubles<double>(panel + 1) + 4 * Arena::Doubles<double*>(n) +
-               Arena::Doubles<double*>(panel) + Arena::Doubles<int>(n) + MoveRecord::Doubles<Arena>(n, panel) +
-               Packing(kernels, n) + Arena::Doubles<double>(many ? n : 0);
+    static std::size_t ArenaDoubles(const kernels::Set& kernels, int n, bool many, bool rhs) {
+        const int panel = PanelSteps(n);
+        return Arena::Doubles<double>(static_cast<std::size_t>(Stride(n)) * panel) +
+               3 * Arena::Doubles<double>(n) + 2 * Arena::Doubles<double>(panel + 1) +
+               3 * Arena::Doubles<double*>(n) + 2 * Arena::Doubles<double*>(panel) +
+               3 * Arena::Doubles<int>(n) + MoveRecord::Doubles<Arena>(n, panel) + Packing(kernels, n) +
+               Arena::Doubles<double>(many ? n : 0) + Arena::Doubles<double>(rhs ? n : 0);
     }
 
 private:
-    static int Panel(int n) { return n - 1 < kPanelSteps ? n - 1 : kPanelSteps; }
+    static int PanelSteps(int n) {
+        const int steps = n <= kShortPanelOrder ? kShortPanelSteps : kPanelSteps;
+        return n - 1 < steps ? n - 1 : steps;
+    }
+
+    // Doubles from one step's column of factors to the next: whole vectors
+    // of eight, and never a multiple of 4 KiB, where the columns would map
+    // to the same few sets of the first-level cache.
+    static int Stride(int n) {
+        const int lines = (n + 7) / 8 * 8;
+        return lines % 512 == 0 ? lines + 8 : lines;
+    }
 
     // The widest update of the trailing rows, whose packing area serves
     // every narrower one.
     static std::size_t Packing(const kernels::Set& kernels, int n) {
-        return kernels.workDoubles(n, Panel(n), n);
+        return kernels.workDoubles(n, PanelSteps(n), n);
     }
 
     // The pivot step s and its factors; the pivot result.
     int Step(int s) {
         BringUp(s, s, s);
         double largest;
-        const int pivotColumn = RowSearch(rows_[s], moves_.PhysicalColumns(), s, n_, largest);
+        const int pivotColumn = SearchRow(s, largest);
         if (pivotColumn != s) {
             moves_.RotateColumns(s, pivotColumn);
             if (slots_ != nullptr) RotateIntoPlace(slots_, s, pivotColumn);
@@ -134,32 +165,57 @@ private:
         const int p = moves_.Physical(s);
         const int pivotRow = CatchUpAndSearch(s, p, largest);
         if (pivotRow != s) {
+            rows_[pivotRow][p] = column_[local_[pivotRow]];
             BringUp(pivotRow, s, s + 1);
             RotateIntoPlace(rows_, s, pivotRow);
-            RotateIntoPlace(factors_, s, pivotRow);
-            RotateIntoPlace(applied_, s, pivotRow);
-            if (b_ != nullptr) RotateEntriesIntoPlace(b_, s, pivotRow);
+            RotateIntoPlace(local_, s, pivotRow);
+            if (b_ != nullptr) RotateIntoPlace(rhs_, s, pivotRow);
             if (many_ != nullptr) RotateColumnEntries(*many_, s, pivotRow);
         }
         moves_.RotateRows(s, pivotRow);
-        pivots_[s - s0_] = rows_[s];
+        const int k = s - s0_;
+        pivots_[k] = rows_[s];
         const double pivot = rows_[s][p];
         const int result = PivotResult(pivot, pivotColumn, pivotRow);
-        if (result < 0) return result;
+        if (result < 0) {
+            // The rows below hold their pivot column brought up to date, as
+            // the step-by-step form leaves them.
+            for (int r = s + 1; r < n_; ++r) rows_[r][p] = column_[local_[r]];
+            return result;
+        }
 
-        // The step's factors, its residues in the pivot column, and the
-        // right-hand side.
-        const int k = s - s0_;
-        for (int r = s + 1; r < n_; ++r) {
-            double* row = rows_[r];
-            const double factor = row[p] / pivot;
-            factors_[r][k] = factor;
-            row[p] = row[p] - factor * pivot;
-            if (b_ != nullptr) b_[r][0] = b_[r][0] - factor * b_[s][0];
-            if (many_ != nullptr) stepFactors_[r] = factor;
+        // The step's factors and its residues over the column side by side,
+        // then the residues into the rows below, and the right-hand side. A
+        // working copy without one keeps no residues: nothing reads a pivot
+        // column's elements below its pivot again.
+        double* const factors = stepColumns_[k];
+        kernels_.factors(column_, n_ - s0_, pivot, factors, residues_);
+        if (leaves_ == Leaves::kSystem || b_ != nullptr || many_ != nullptr) {
+            for (int r = s + 1; r < n_; ++r) {
+                const int i = local_[r];
+                rows_[r][p] = residues_[i];
+                if (b_ != nullptr) rhs_[r] = rhs_[r] - factors[i] * rhs_[s];
+                if (many_ != nullptr) stepFactors_[r] = factors[i];
+            }
         }
         if (many_ != nullptr) SubtractFromColumns(*many_, s, n_, stepFactors_);
         return result;
+    }
+
+    // The row search of step s over the row at s: its physical columns s0 ..
+    // n-1 hold the columns s .. n-1 and the panel's earlier pivot columns,
+    // whose residues are set aside (0.0 in their place) while the vector
+    // search reads the row, and put back.
+    int SearchRow(int s, double& largest) {
+        double* row = rows_[s];
+        for (int j = s0_; j < s; ++j) {
+            const int q = moves_.Physical(j);
+            saved_[j - s0_] = row[q];
+            row[q] = 0.0;
+        }
+        const int pivotColumn = RowSearchAmong(row, moves_.PhysicalColumns(), s, s0_, n_, largest);
+        for (int j = s0_; j < s; ++j) row[moves_.Physical(j)] = saved_[j - s0_];
+        return pivotColumn;
     }
 
     // Brings the row at position r up to date with the panel's steps before
@@ -167,63 +223,41 @@ private:
     // columns of the panel's steps s0 .. exceptTo-1 (residues, or a pivot
     // column already brought up to date), which are set aside and put back.
     void BringUp(int r, int s, int exceptTo) {
-        const int from = applied_[r];
+        const int i = local_[r];
+        const int from = applied_[i];
         if (from >= s) return;
+        if (from == s0_) ahead_[aheadCount_++] = i;
         double* row = rows_[r];
+        for (int j = from; j < s; ++j) gathered_[j - from] = stepColumns_[j - s0_][i];
         for (int j = s0_; j < exceptTo; ++j) saved_[j - s0_] = row[moves_.Physical(j)];
-        kernels_.subtractStepsFromRow(row, factors_[r] + (from - s0_), pivots_ + (from - s0_),
-                                      s - from, s0_, n_);
+        kernels_.subtractStepsFromRow(row, gathered_, pivots_ + (from - s0_), s - from, s0_, n_);
         for (int j = s0_; j < exceptTo; ++j) row[moves_.Physical(j)] = saved_[j - s0_];
-        applied_[r] = s;
+        applied_[i] = s;
     }
 
-    // Column p of the rows below position s, brought up to date with the
-    // panel's steps before s, and the column search over it in the same
-    // pass, four rows at a time; returns the pivot row. Four rows that have
-    // taken the same steps go side by side, so that their chains of
-    // differences overlap.
+    // Column p of the panel's rows side by side in column_ (by their place
+    // in the panel, local_), brought up to date with the panel's steps
+    // before s in one pass of the kernels (each element's steps in order),
+    // then the column search over the rows below position s in their order;
+    // returns the pivot row. A row that is ahead takes only the steps it
+    // lacks, on its own; the rows already pivots are left at 0.0.
     int CatchUpAndSearch(int s, int p, double largest) {
         const int depth = s - s0_;
+        const int count = n_ - s0_;
         double u[kPanelSteps];
         for (int j = 0; j < depth; ++j) u[j] = pivots_[j][p];
-        int pivotRow = s;
-        SearchColumn(rows_, p, s, s + 1, largest, pivotRow);
-        int r = s + 1;
-        if (depth > 0) {
-            for (; r + 4 <= n_; r += 4) {
-                if (applied_[r] == s0_ && applied_[r + 1] == s0_ && applied_[r + 2] == s0_ &&
-                    applied_[r + 3] == s0_) {
-                    const double *f0 = factors_[r], *f1 = factors_[r + 1];
-                    const double *f2 = factors_[r + 2], *f3 = factors_[r + 3];
-                    double x0 = rows_[r][p], x1 = rows_[r + 1][p];
-                    double x2 = rows_[r + 2][p], x3 = rows_[r + 3][p];
-                    for (int j = 0; j < depth; ++j) {
-                        x0 = x0 - f0[j] * u[j];
-                        x1 = x1 - f1[j] * u[j];
-                        x2 = x2 - f2[j] * u[j];
-                        x3 = x3 - f3[j] * u[j];
-                    }
-                    rows_[r][p] = x0;
-                    rows_[r + 1][p] = x1;
-                    rows_[r + 2][p] = x2;
-                    rows_[r + 3][p] = x3;
-                } else {
-                    for (int q = r; q < r + 4; ++q) CatchUpOne(q, depth, p, u);
-                }
-                SearchColumn(rows_, p, r, r + 4, largest, pivotRow);
-            }
-            for (int q = r; q < n_; ++q) CatchUpOne(q, depth, p, u);
+        for (int i = 0; i < count; ++i) column_[i] = localRows_[i][p];
+        if (depth > 0) kernels_.subtractStepsFromRow(column_, u, stepColumns_, depth, 0, count);
+        for (int a = 0; a < aheadCount_; ++a) {
+            const int i = ahead_[a];
+            double x = localRows_[i][p];
+            for (int j = applied_[i] - s0_; j < depth; ++j) x = x - stepColumns_[j][i] * u[j];
+            column_[i] = x;
         }
-        SearchColumn(rows_, p, r, n_, largest, pivotRow);
-        return pivotRow;
+        for (int r = s0_; r < s; ++r) column_[local_[r]] = 0.0;
+        return SearchColumnByPlace(column_, count, local_, s, n_, largest);
     }
 
-    void CatchUpOne(int r, int depth, int p, const double* u) {
-        const double* f = factors_[r];
-        double x = rows_[r][p];
-        for (int j = applied_[r] - s0_; j < depth; ++j) x = x - f[j] * u[j];
-        rows_[r][p] = x;
-    }
 
     // The panel's columns into their places, one exchange per step in the
     // rows from the panel down; the rows above take them at the end.
@@ -235,30 +269,51 @@ private:
     }
 
     // The rows below the panel take its steps across the columns beyond it,
-    // through the register tiles; a row that is ahead takes only the steps it
-    // lacks.
+    // through the register tiles, their factors read by step; a row that is
+    // ahead takes only the steps it lacks, on its own. The rows that take
+    // the whole panel first close up at the front of the panel's places,
+    // their factors with them, over the places of the panel's pivot rows and
+    // of the rows ahead.
     void UpdateTrailing() {
+        const int places = n_ - s0_;
+        const int steps = end_ - s0_;
+        for (int i = 0; i < places; ++i) listRows_[i] = nullptr;
         int count = 0;
         for (int r = end_; r < n_; ++r) {
-            if (applied_[r] == s0_) {
-                listRows_[count] = rows_[r];
-                listFactors_[count] = factors_[r];
+            const int i = local_[r];
+            if (applied_[i] == s0_) {
+                listRows_[i] = rows_[r];
                 ++count;
             } else {
-                const int from = applied_[r];
-                kernels_.subtractStepsFromRow(rows_[r], factors_[r] + (from - s0_),
-                                              pivots_ + (from - s0_), end_ - from, end_, n_);
+                const int from = applied_[i];
+                for (int j = from; j < end_; ++j) gathered_[j - from] = stepColumns_[j - s0_][i];
+                kernels_.subtractStepsFromRow(rows_[r], gathered_, pivots_ + (from - s0_),
+                                              end_ - from, end_, n_);
             }
         }
-        const bool packs = kernels_.workDoubles(count, end_ - s0_, n_ - end_) != 0;
-        kernels_.subtractSteps(listFactors_, pivots_, listRows_, count, end_ - s0_, end_, n_,
-                               packs ? packed_ : nullptr);
+        for (int lo = 0, hi = places - 1;; ++lo, --hi) {
+            while (lo < count && listRows_[lo] != nullptr) ++lo;
+            if (lo >= count) break;
+            while (listRows_[hi] == nullptr) --hi;
+            listRows_[lo] = listRows_[hi];
+            listRows_[hi] = nullptr;
+            for (int k = 0; k < steps; ++k) stepColumns_[k][lo] = stepColumns_[k][hi];
+        }
+        const bool packs = kernels_.workDoubles(count, steps, n_ - end_) != 0;
+        kernels_.subtractStepsTransposed(stepColumns_, pivots_, listRows_, count, steps, end_, n_,
+                                         packs ? packed_ : nullptr);
+    }
+
+    void WriteBackRightHandSide() {
+        if (b_ != nullptr)
+            for (int r = 0; r < n_; ++r) b_[r][0] = rhs_[r];
     }
 
     // Step s found no usable pivot: the pending steps of the panel are
     // applied, the columns put in their logical order, and the rows rebuilt,
     // so the table stands as the step-by-step form leaves it.
     void GiveUp(int s) {
+        WriteBackRightHandSide();
         if (leaves_ == Leaves::kDiagonal) {
             for (int r = 0; r < n_; ++r) t_[r] = rows_[r];
             return;
@@ -275,31 +330,40 @@ private:
     UnknownSlot* const slots_;
     const RightHandColumns* const many_;  // the right-hand sides by columns, or null
     const Leaves leaves_;
-    const int panel_;  // steps per panel, at most n - 1
+    const int panel_;   // steps per panel, at most n - 1
+    const int stride_;  // doubles from one step's column of factors to the next
     const kernels::Set& kernels_;
     const std::size_t packing_;  // doubles of the trailing update's packing area
 
     Arena arena_;
-    double* const factorRows_;           // the factors, panel_ per position
-    double* const buffer_;               // one row's or one column's values
-    double* const saved_;                // the columns a row update must leave alone
-    double** const rows_;                // position -> its row
-    double** const factors_;             // position -> its row's factors of the panel's steps
-    double** const listRows_;            // rows taking the whole panel at its end
-    const double** const listFactors_;
-    double** const pivots_;              // the panel's pivot rows, by step
-    int* const applied_;                 // position -> steps its row took across its width
+    double* const factorColumns_;  // the panel's factors, a column per step
+    double* const buffer_;         // one row's or one column's values
+    double* const column_;         // the pivot column by place in the panel
+    double* const residues_;       // the step's residues by place in the panel
+    double* const saved_;          // the columns a row update must leave alone
+    double* const gathered_;       // one row's factors of the panel's steps
+    double** const rows_;          // position -> its row
+    double** const localRows_;     // place in the panel -> its row
+    double** const listRows_;      // rows taking the whole panel at its end
+    double** const pivots_;        // the panel's pivot rows, by step
+    double** const stepColumns_;   // step of the panel -> its factors by place
+    int* const applied_;           // place in the panel -> steps its row took across its width
+    int* const ahead_;             // the places of the rows that took more than others
+    int aheadCount_ = 0;
+    int* const local_;             // position -> its row's place in the panel
     MoveRecord moves_;
-    double* const packed_;               // the trailing update's packing area
-    double* const stepFactors_;          // a step's factors by position, for many_
-    int s0_ = 0;                         // the panel's first step
-    int end_ = 0;                        // the step after its last
+    double* const packed_;         // the trailing update's packing area
+    double* const stepFactors_;    // a step's factors by position, for many_
+    double* const rhs_;            // b's entries by position, side by side, written back at the end
+    int s0_ = 0;                   // the panel's first step
+    int end_ = 0;                  // the step after its last
 };
 
 }  // namespace
 
 std::size_t PanelsHeapBytes(int n, bool many) {
-    return Arena::HeapBytes(Elimination::ArenaDoubles(kernels::Best(), n, many));
+    // b's side-by-side copy counted whether or not there is a b: a bound.
+    return Arena::HeapBytes(Elimination::ArenaDoubles(kernels::Best(), n, many, true));
 }
 
 bool EliminateInPanels(double** t, int n, double* const* b, UnknownSlot* slots, int& odd,

@@ -49,8 +49,14 @@ constexpr int kStepwiseOrder = kStepwiseCopyOrder > kStepwiseSystemOrder ? kStep
 // the trailing rows, so the panel's own work grows with its size; the
 // trailing rows take the panel's steps in one pass of the register tiles,
 // whose loads per operation shrink with it. 32 steps keep the panel's own
-// work near a tenth of the whole at order 1024.
+// work near a tenth of the whole at order 1024. Up to kShortPanelOrder the
+// trailing rows are few enough for the panel's own work to weigh more, and
+// panels of kShortPanelSteps are faster: Det at 256 with pivots moving in
+// 0.93 of the time, where at 512 the two come within a hundredth and at 1024
+// the short panels take 1.05 (the solver's 1.10).
 constexpr int kPanelSteps = 32;
+constexpr int kShortPanelSteps = 16;
+constexpr int kShortPanelOrder = 320;
 
 // Eliminates the solver's n x n system t in place: steps s = 0 .. n-2, in
 // order, the pivot step (the right-hand side b, column 0 of n rows, and the

@@ -15,6 +15,8 @@ void MoveRecord::Start() {
 }
 
 int MoveRecord::PlaceColumns(int from, int to, int* pairs) {
+    // The columns before from stand at their own places.
+    for (int c = from; c < n_; ++c) logical_[physical_[c]] = c;
     int count = 0;
     for (int j = from; j < to; ++j) {
         const int q = physical_[j];

@@ -40,11 +40,10 @@ public:
     // panel and below.
     int Physical(int column) const { return physical_[column]; }
     const int* PhysicalColumns() const { return physical_; }
-    // Step s's column rotation, logical columns s .. pivotColumn.
-    void RotateColumns(int s, int pivotColumn) {
-        RotateIntoPlace(physical_, s, pivotColumn);
-        for (int c = s; c <= pivotColumn; ++c) logical_[physical_[c]] = c;
-    }
+    // Step s's column rotation, logical columns s .. pivotColumn. Where
+    // each physical column's logical one stands is only needed to place a
+    // panel's columns, and is found then, once a panel.
+    void RotateColumns(int s, int pivotColumn) { RotateIntoPlace(physical_, s, pivotColumn); }
     // The exchanges that put logical columns from .. to-1 at their physical
     // places, two columns each, into pairs (room for 2 (to - from)); returns
     // their count, and records them for the rows of earlier panels.
@@ -84,7 +83,7 @@ private:
     const int n_;
     const int panelSteps_;
     int* const physical_;        // logical column -> physical column
-    int* const logical_;         // physical column -> logical column
+    int* const logical_;         // physical column -> logical column, in PlaceColumns
     int* const origin_;          // position -> the position its row started at
     int* const cameUp_;          // step -> the position of the row that came up to it
     int* const exchanges_;       // the column exchanges so far, two columns each

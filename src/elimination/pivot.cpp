@@ -1,4 +1,5 @@
-// The pivot rule's row searches.
+// The pivot rule's row searches, and the column search of a column by
+// place.
 #include "elimination/pivot.h"
 
 #include "kernels/kernels.h"
@@ -22,15 +23,38 @@ int RowSearch(const double* row, const int* at, int s, int n, double& largest) {
     return pivotColumn;
 }
 
-int RowSearchInPlace(const double* row, const int* at, int s, int n, double& largest) {
+namespace {
+
+inline int SearchAmong(const double* row, const int* at, int s, int from, int n,
+                       double& largest) {
     if (n - s < kVectorRowSearch) return RowSearch(row, at, s, n, largest);
-    largest = kernels::Best().largestAbs(row, s, n);
+    largest = kernels::Best().largestAbs(row, from, n);
     if (!(largest > 0.0)) return s;
     int pivotColumn = s;
     while (!(std::fabs(row[at != nullptr ? at[pivotColumn] : pivotColumn]) == largest)) {
         ++pivotColumn;
     }
     return pivotColumn;
+}
+
+}  // namespace
+
+int RowSearchInPlace(const double* row, const int* at, int s, int n, double& largest) {
+    return SearchAmong(row, at, s, s, n, largest);
+}
+
+int RowSearchAmong(const double* row, const int* at, int s, int from, int n, double& largest) {
+    return SearchAmong(row, at, s, from, n, largest);
+}
+
+int SearchColumnByPlace(const double* column, int count, const int* place, int from, int to,
+                        double largest) {
+    const double most = kernels::Best().largestAbs(column, 0, count);
+    if (!(most > largest)) return from;
+    for (int r = from; r < to; ++r) {
+        if (std::fabs(column[place[r]]) == most) return r;
+    }
+    return from;  // not reached: the largest value is some position's
 }
 
 }  // namespace velkora

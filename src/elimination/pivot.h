@@ -82,6 +82,11 @@ int RowSearch(const double* row, const int* at, int s, int n, double& largest);
 // looked for in order.
 int RowSearchInPlace(const double* row, const int* at, int s, int n, double& largest);
 
+// The same search of a row whose physical columns from .. n-1 (from <= s)
+// hold the columns s .. n-1 in some order and 0.0 elsewhere (the blocked
+// form's rows, with the panel's earlier pivot columns set aside).
+int RowSearchAmong(const double* row, const int* at, int s, int from, int n, double& largest);
+
 // The column search over rows from .. to-1 of the pivot's column p,
 // continuing a search: choice becomes the uppermost row whose |rows[r][p]|
 // is strictly greater than largest (and than every row before it), and
@@ -89,15 +94,37 @@ int RowSearchInPlace(const double* row, const int* at, int s, int n, double& lar
 // largest and s as choice, from row s.
 inline void SearchColumn(double* const* rows, int p, int from, int to, double& largest,
                          int& choice) {
-    // In locals, so that the running maximum stays in a register.
-    double best = largest;
-    int chosen = choice;
-    for (int r = from; r < to; ++r) {
+    // Two searches side by side, of the rows in even and in odd places from
+    // from, each in locals so that its running maximum stays in a register
+    // and the two chains of comparisons overlap. Each ends at the uppermost
+    // row of its largest value (when that beats largest): the rows' choice
+    // is the one of the greater value, or the upper one of equal values.
+    double best = largest, other = largest;
+    int chosen = choice, otherChosen = choice;
+    int r = from;
+    for (; r + 2 <= to; r += 2) {
         if (Displaces(rows[r][p], best)) chosen = r;
+        if (Displaces(rows[r + 1][p], other)) otherChosen = r + 1;
+    }
+    if (r < to && Displaces(rows[r][p], best)) chosen = r;
+    if (other > best || (other == best && otherChosen < chosen)) {
+        best = other;
+        chosen = otherChosen;
     }
     largest = best;
     choice = chosen;
 }
+
+// The same column search over positions from .. to-1, with the column laid
+// out by place: position r's element at column[place[r]], every place of
+// column[0 .. count-1] either a position's from .. to-1 or holding 0.0.
+// Returns the choice, from when no element beats largest (at least 0.0).
+// The search SearchColumn makes ends at the uppermost element of the
+// largest absolute value when that beats largest, and this one takes that
+// value from the kernels' vector search over the places and then looks for
+// it in the positions' order.
+int SearchColumnByPlace(const double* column, int count, const int* place, int from, int to,
+                        double largest);
 
 }  // namespace velkora
 

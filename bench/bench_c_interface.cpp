@@ -1,0 +1,87 @@
+// The C interface against the CMatrix call it wraps, at orders 16 and 256:
+// velkora_det against Det, velkora_solve against Gauss on copies (the
+// caller's system copied into matrices made once, as the C interface must
+// copy it: Gauss works in place), velkora_multiply against the product into
+// a new matrix. The C caller's arrays are row-major and made once; the
+// interface's own copies, views and results are all in its time.
+#include <cstring>
+#include <vector>
+
+#include "sizes.h"
+#include "velkora_c.h"
+#include "workloads.h"
+
+namespace {
+
+void CDet(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const std::vector<double> a = bench::Values(n, n, bench::kDetMoving);
+    double det = 0.0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(velkora_det(n, a.data(), &det));
+        benchmark::DoNotOptimize(det);
+    }
+}
+
+void CMatrixDet(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    CMatrix a = bench::Matrix(n, n, bench::Values(n, n, bench::kDetMoving));
+    for (auto _ : state) benchmark::DoNotOptimize(a.Det());
+}
+
+void CSolve(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const std::vector<double> a = bench::Values(n, n, bench::kGaussMoving);
+    const std::vector<double> b = bench::Values(n, 1, bench::kGaussRhs);
+    std::vector<double> x(n);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(velkora_solve(n, a.data(), b.data(), x.data()));
+        benchmark::DoNotOptimize(x.data());
+    }
+}
+
+void CMatrixSolve(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const CMatrix a = bench::Matrix(n, n, bench::Values(n, n, bench::kGaussMoving));
+    const CMatrix b = bench::Matrix(n, 1, bench::Values(n, 1, bench::kGaussRhs));
+    CMatrix work(n, n, true), column(1, n, true);  // (columns, rows)
+    std::vector<double> x(n);
+    for (auto _ : state) {
+        for (int i = 0; i < n; ++i) {
+            std::memcpy(work.m_pData[i], a.m_pData[i], static_cast<size_t>(n) * sizeof(double));
+            column.m_pData[i][0] = b.m_pData[i][0];
+        }
+        benchmark::DoNotOptimize(work.Gauss(column, x.data()));
+    }
+}
+
+void CMultiply(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const std::vector<double> a = bench::Values(n, n, bench::kProductLeft);
+    const std::vector<double> b = bench::Values(n, n, bench::kProductRight);
+    std::vector<double> c(static_cast<size_t>(n) * n);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(velkora_multiply(n, n, n, a.data(), b.data(), c.data()));
+        benchmark::DoNotOptimize(c.data());
+    }
+}
+
+void CMatrixMultiply(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    CMatrix a = bench::Matrix(n, n, bench::Values(n, n, bench::kProductLeft));
+    CMatrix b = bench::Matrix(n, n, bench::Values(n, n, bench::kProductRight));
+    for (auto _ : state) {
+        CMatrix c;
+        c = a * b;
+        benchmark::DoNotOptimize(c.m_pData[0][0]);
+    }
+}
+
+}  // namespace
+
+BENCHMARK(CDet)->Name("c_det/velkora")->Apply(bench::CInterfaceOrders);
+BENCHMARK(CMatrixDet)->Name("c_det/cmatrix")->Apply(bench::CInterfaceOrders);
+BENCHMARK(CSolve)->Name("c_solve/velkora")->Apply(bench::CInterfaceOrders);
+BENCHMARK(CMatrixSolve)->Name("c_solve/cmatrix")->Apply(bench::CInterfaceOrders);
+BENCHMARK(CMultiply)->Name("c_multiply/velkora")->Apply(bench::CInterfaceOrders);
+BENCHMARK(CMatrixMultiply)->Name("c_multiply/cmatrix")->Apply(bench::CInterfaceOrders);
