@@ -1,6 +1,7 @@
 """Times the Python package against numpy on the same arrays: det and solve
 at orders 100 and 500, matmul at 3, 100 and 500, det and solve of a 3 x 3
-matrix, polyval of 10^6 points at degrees 3 and 10. Imports the package
+matrix, polyval of 10^6 points at degrees 3 and 10, rounding of 10^5
+values. Imports the package
 from the tree (python/velkora) and the C module of the benchmarks' build
 (VELKORA_C_LIBRARY, which bench/run sets), so that nothing needs to be
 installed. Each call is timed in batches long enough for the clock, the
@@ -61,6 +62,10 @@ def workloads():
     for degree in (3, 10):
         p = rng.uniform(-1.0, 1.0, degree + 1)
         yield (f"py_polyval/%s/{degree}", lambda p=p: velkora.polyval(p, x), lambda p=p: np.polyval(p, x))
+    # Rounding: halves toward zero against numpy's halves to even, both of
+    # 10^5 values.
+    values = rng.uniform(-1e6, 1e6, 100_000)
+    yield ("py_round/%s/100000", lambda: velkora.round_half_toward_zero(values), lambda: np.round(values))
 
 
 def main():

@@ -1,22 +1,17 @@
-"""The Python package's calls against numpy's: det, solve and matmul at
-orders 3, 100 and 500, polyval of 10^6 points at degrees 3 and 10, and where
-the microseconds of a 3 x 3 call go.
+"""Where the microseconds of the Python package's calls go: the parts of a
+3 x 3 det, solve and matmul (the module's call with its arguments ready,
+the address of an array, the checks), and at order 100 the module's call
+alone beside the package's and numpy's, which bounds the ratio the
+package's own steps can reach. bench/run (bench/python_vs_numpy.py) times
+the calls themselves against numpy.
 
-    OPENBLAS_NUM_THREADS=1 taskset -c 12 /usr/bin/python3 bench/python_package.py [--runs 3]
+    OPENBLAS_NUM_THREADS=1 taskset -c 12 /usr/bin/python3 bench/python_call_cost.py
 
 with VELKORA_C_LIBRARY naming an optimised velkora_c (build/release) and
-PYTHONPATH=python, OPENBLAS_CORETYPE and OPENBLAS_L2_SIZE unset (numpy's
-OpenBLAS choosing its own kernels, as its users get it). Each run is a
-process of its own: five repetitions, in each the workloads and the two
-sides in a random order; a run's time is the median of its repetitions.
-Prints, per workload, the median over the runs of velkora's time and
-numpy's, their ratio, and the lowest and highest ratio of the runs.
+PYTHONPATH=python, OPENBLAS_CORETYPE and OPENBLAS_L2_SIZE unset.
 """
 import ctypes
-import json
-import random
 import statistics
-import subprocess
 import sys
 import time
 
@@ -24,27 +19,6 @@ import numpy as np
 
 import velkora
 from velkora import _arrays, _library
-
-REPETITIONS = 5
-
-
-def workloads():
-    rng = np.random.default_rng(28)
-    found = []
-    for n in (3, 100, 500):
-        a = rng.uniform(-1, 1, (n, n)) + n * np.eye(n)
-        b, m = rng.uniform(-1, 1, n), rng.uniform(-1, 1, (n, n))
-        found += [
-            (f"det {n}", lambda a=a: velkora.det(a), lambda a=a: np.linalg.det(a)),
-            (f"solve {n}", lambda a=a, b=b: velkora.solve(a, b), lambda a=a, b=b: np.linalg.solve(a, b)),
-            (f"matmul {n}", lambda a=a, m=m: velkora.matmul(a, m), lambda a=a, m=m: np.matmul(a, m)),
-        ]
-    x = rng.uniform(-1, 1, 10**6)
-    for degree in (3, 10):
-        p = rng.uniform(-1, 1, degree + 1)
-        found.append((f"polyval 10^6 deg {degree}", lambda p=p: velkora.polyval(p, x), lambda p=p: np.polyval(p, x)))
-    return found
-
 
 def per_call(function, seconds=0.02):
     """Seconds per call, from enough calls to last about seconds."""
@@ -56,18 +30,6 @@ def per_call(function, seconds=0.02):
     for _ in range(count):
         function()
     return (time.perf_counter() - start) / count
-
-
-def once():
-    """One run: {workload: [velkora's median, numpy's median]}."""
-    found = workloads()
-    times = {name: ([], []) for name, _, _ in found}
-    for _ in range(REPETITIONS):
-        order = [(name, side, call) for name, v, n in found for side, call in ((0, v), (1, n))]
-        random.shuffle(order)
-        for name, side, call in order:
-            times[name][side].append(per_call(call))
-    return {name: [statistics.median(v), statistics.median(n)] for name, (v, n) in times.items()}
 
 
 def breakdown():
@@ -119,22 +81,8 @@ def bounds(n=100):
 
 
 def main():
-    if sys.argv[1:] == ["--once"]:
-        print(json.dumps(once()))
-        return
-    runs = int(sys.argv[sys.argv.index("--runs") + 1]) if "--runs" in sys.argv else 3
-    results = [json.loads(subprocess.run([sys.executable, __file__, "--once"], capture_output=True, text=True,
-                                         check=True).stdout) for _ in range(runs)]
-    print(f"velkora {velkora.__version__} ({velkora.library_path}), numpy {np.__version__}; "
-          f"median of {runs} runs of {REPETITIONS} interleaved repetitions")
-    print("| workload | velkora | numpy | ratio | lowest | highest |\n|---|---:|---:|---:|---:|---:|")
-    for name in results[0]:
-        ratios = [r[name][0] / r[name][1] for r in results]
-        v = statistics.median(r[name][0] for r in results) * 1e6
-        n = statistics.median(r[name][1] for r in results) * 1e6
-        print(f"| {name} | {v:.2f} us | {n:.2f} us | {statistics.median(ratios):.3f} | {min(ratios):.3f} | "
-              f"{max(ratios):.3f} |")
-    print("\nwhere a 3 x 3 call goes (ns a call, best of 7):")
+    print(f"velkora {velkora.__version__} ({velkora.library_path}), numpy {np.__version__}")
+    print("where a 3 x 3 call goes (ns a call, best of 7):")
     for name, ns in breakdown():
         print(f"  {ns:7.0f}  {name}")
     print("\nat order 100 (us a call, median of 7): the module's call alone, the package's, numpy's")
