@@ -23,6 +23,7 @@
 
 #include "Velkora.h"
 #include "counting_heap.h"
+#include "fuzz_input.h"
 #include "golden/caller_states.h"
 #include "matrices.h"
 #include "matrix/fp_guard.h"
@@ -67,34 +68,9 @@ double Guard() {
     return v;
 }
 
-class Input {
+class Input : public FuzzInput {
 public:
-    Input(const uint8_t* data, size_t size) : data_(data), size_(size) {}
-    bool Empty() const { return pos_ >= size_; }
-    uint8_t Byte() { return pos_ < size_ ? data_[pos_++] : 0; }
-    int Dimension() { return Byte() % 13; }
-    // Mostly small, now and then past the elimination's first panels and
-    // the sizes at which a product packs.
-    int Order() {
-        const uint8_t b = Byte();
-        return b < 224 ? b % 13 : 13 + Byte() % 68;
-    }
-    double Value() {
-        static const double kHardValues[] = {
-            0.0, -0.0, 1e-10, std::nextafter(1e-10, 0.0), std::nextafter(1e-10, 1.0), -1e-10,
-            std::numeric_limits<double>::denorm_min(), -std::numeric_limits<double>::min(),
-            1e300, -1e300, std::numeric_limits<double>::infinity(),
-            -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN(),
-            0.5, 2.5, -1.5};
-        const uint8_t b = Byte();
-        if (b < 16) return kHardValues[b];
-        if (b < 200) return static_cast<double>(b) - 108.0;
-        uint64_t bits = 0;
-        for (int k = 0; k < 8; ++k) bits = bits << 8 | Byte();
-        double v;
-        std::memcpy(&v, &bits, sizeof v);
-        return v;
-    }
+    using FuzzInput::FuzzInput;
     // count values: read one by one while few, else from a seed in the input
     // (small integers and halves, which tie often) with values read now and
     // then.
@@ -105,21 +81,11 @@ public:
             for (double& x : v) x = Value();
             return v;
         }
-        uint64_t state = 0x9E3779B97F4A7C15ULL;
-        for (int k = 0; k < 8; ++k) state = state << 8 ^ Byte();
-        for (double& x : v) {
-            state ^= state << 13;
-            state ^= state >> 7;
-            state ^= state << 17;
-            x = (state >> 58) == 0 ? Value() : static_cast<double>(static_cast<int>(state % 33) - 16) * 0.5;
-        }
+        Seeded seeded(*this);
+        for (double& x : v) x = seeded.Next();
         return v;
     }
 
-private:
-    const uint8_t* data_;
-    size_t size_;
-    size_t pos_ = 0;
 };
 
 // How one call is made: which pointer is null (0: none), whether a size is

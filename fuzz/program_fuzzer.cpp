@@ -17,6 +17,7 @@
 
 #include "Velkora.h"
 #include "counting_heap.h"
+#include "fuzz_input.h"
 #include "matrices.h"
 #include "reference.h"
 
@@ -52,50 +53,18 @@ bool Same(const std::vector<double>& a, const std::vector<double>& b) {
     return Same(Rows{a}, Rows{b});
 }
 
-class Input {
+class Input : public FuzzInput {
 public:
-    Input(const uint8_t* data, size_t size) : data_(data), size_(size) {}
-    bool Empty() const { return pos_ >= size_; }
-    uint8_t Byte() { return pos_ < size_ ? data_[pos_++] : 0; }
-    int Dimension() { return Byte() % 13; }
-    double Value() {
-        static const double kHardValues[] = {
-            0.0, -0.0, 1e-10, std::nextafter(1e-10, 0.0), std::nextafter(1e-10, 1.0), -1e-10,
-            std::numeric_limits<double>::denorm_min(), -std::numeric_limits<double>::min(),
-            1e300, -1e300, std::numeric_limits<double>::infinity(),
-            -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN(),
-            0.5, 2.5, -1.5};
-        const uint8_t b = Byte();
-        if (b < 16) return kHardValues[b];
-        if (b < 200) return static_cast<double>(b) - 108.0;
-        uint64_t bits = 0;
-        for (int k = 0; k < 8; ++k) bits = bits << 8 | Byte();
-        double v;
-        std::memcpy(&v, &bits, sizeof v);
-        return v;
-    }
-    // The order of a Det or Gauss system, or a dimension of a product: mostly
-    // small, now and then past the elimination's first panels of steps and
-    // the sizes that pack (up to 80).
-    int Order() {
-        const uint8_t b = Byte();
-        return b < 224 ? b % 13 : 13 + Byte() % 68;
-    }
+    using FuzzInput::FuzzInput;
     // A matrix of such dimensions: read value by value when small; when
     // large, drawn from a seed in the input (small integers and halves, which
     // tie often), with values read from the input now and then.
     Rows Filled(int rows, int cols) {
         if (rows <= 12 && cols <= 12) return Matrix(rows, cols);
-        uint64_t state = 0x9E3779B97F4A7C15ULL;
-        for (int k = 0; k < 8; ++k) state = state << 8 ^ Byte();
+        Seeded seeded(*this);
         Rows m(rows, std::vector<double>(cols));
         for (auto& row : m)
-            for (double& v : row) {
-                state ^= state << 13;
-                state ^= state >> 7;
-                state ^= state << 17;
-                v = (state >> 58) == 0 ? Value() : static_cast<double>(static_cast<int>(state % 33) - 16) * 0.5;
-            }
+            for (double& v : row) v = seeded.Next();
         return m;
     }
     Rows Matrix(int rows, int cols) {
@@ -110,10 +79,6 @@ public:
         return v;
     }
 
-private:
-    const uint8_t* data_;
-    size_t size_;
-    size_t pos_ = 0;
 };
 
 using testmat::Owned;
