@@ -66,17 +66,6 @@ void CMultiply(benchmark::State& state) {
     }
 }
 
-void CMatrixMultiply(benchmark::State& state) {
-    const int n = static_cast<int>(state.range(0));
-    CMatrix a = bench::Matrix(n, n, bench::Values(n, n, bench::kProductLeft));
-    CMatrix b = bench::Matrix(n, n, bench::Values(n, n, bench::kProductRight));
-    for (auto _ : state) {
-        CMatrix c;
-        c = a * b;
-        benchmark::DoNotOptimize(c.m_pData[0][0]);
-    }
-}
-
 }  // namespace
 
 BENCHMARK(CDet)->Name("c_det/velkora")->Apply(bench::CInterfaceOrders);
@@ -84,4 +73,4 @@ BENCHMARK(CMatrixDet)->Name("c_det/cmatrix")->Apply(bench::CInterfaceOrders);
 BENCHMARK(CSolve)->Name("c_solve/velkora")->Apply(bench::CInterfaceOrders);
 BENCHMARK(CMatrixSolve)->Name("c_solve/cmatrix")->Apply(bench::CInterfaceOrders);
 BENCHMARK(CMultiply)->Name("c_multiply/velkora")->Apply(bench::CInterfaceOrders);
-BENCHMARK(CMatrixMultiply)->Name("c_multiply/cmatrix")->Apply(bench::CInterfaceOrders);
+// c_multiply/cmatrix is the product benchmark's own function (bench_product.cpp).

@@ -68,6 +68,8 @@ void TransposeMemcpy(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(ProductVelkora)->Name("product/velkora")->Apply(bench::ProductOrders);
+// The CMatrix call that velkora_multiply wraps (bench_c_interface.cpp).
+BENCHMARK(ProductVelkora)->Name("c_multiply/cmatrix")->Apply(bench::CInterfaceOrders);
 BENCHMARK(ProductVelkora)->Name("product_ftz_caller/velkora")->Arg(4)->Arg(256)
     ->Setup(bench::FastMathCaller)->Teardown(bench::StandardCaller);
 BENCHMARK(ProductOpenBlas)->Name("product/openblas")->Apply(bench::ProductOrders);
