@@ -24,7 +24,7 @@
 #include "golden/caller_states.h"
 #include "heap_fixture.h"
 #include "kernels/kernels.h"
-#include "matrix/fp_guard.h"
+#include "core/fp_guard.h"
 
 namespace {
 

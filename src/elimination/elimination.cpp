@@ -42,7 +42,7 @@
 #include <cstddef>
 
 #include "kernels/kernels.h"
-#include "matrix/scratch.h"
+#include "core/scratch.h"
 #include "elimination/moves.h"
 #include "elimination/pivot.h"
 #include "elimination/unknown_slot.h"

@@ -4,9 +4,9 @@
 
 #include "elimination/gauss.h"
 #include "kernels/kernels.h"
-#include "matrix/failure.h"
-#include "matrix/fp_guard.h"
-#include "matrix/scratch.h"
+#include "core/failure.h"
+#include "core/fp_guard.h"
+#include "core/scratch.h"
 #include "polynomial/binary.h"
 #include "polynomial/centred_variable.h"
 #include "polynomial/double_double.h"

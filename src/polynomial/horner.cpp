@@ -5,8 +5,8 @@
 
 #include "Velkora.h"
 #include "kernels/kernels.h"
-#include "matrix/fp_guard.h"
-#include "matrix/scratch.h"
+#include "core/fp_guard.h"
+#include "core/scratch.h"
 
 double Gorner(double* coefficients, double x, int n) {
     const velkora::FpGuard guard;

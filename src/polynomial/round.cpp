@@ -5,7 +5,7 @@
 #include "Velkora.h"
 #include "kernels/kernels.h"
 #include "kernels/rounding.h"
-#include "matrix/fp_guard.h"
+#include "core/fp_guard.h"
 
 int Round(double x) {
     const velkora::FpGuard guard;

@@ -5,15 +5,15 @@
 // from the allocator, refused before it is requested where the process
 // could not get it. Rows above kArenaOrder columns start on a cache
 // line. Whatever it obtained is given back on every way out.
-#ifndef VELKORA_SRC_MATRIX_WORKING_COPY_H
-#define VELKORA_SRC_MATRIX_WORKING_COPY_H
+#ifndef VELKORA_SRC_ELIMINATION_WORKING_COPY_H
+#define VELKORA_SRC_ELIMINATION_WORKING_COPY_H
 
 #include <cstddef>
 #include <cstdint>
 
-#include "matrix/failure.h"
-#include "matrix/scratch.h"
-#include "matrix/storage.h"
+#include "core/failure.h"
+#include "core/scratch.h"
+#include "core/storage.h"
 
 namespace velkora {
 
@@ -91,4 +91,4 @@ private:
 
 }  // namespace velkora
 
-#endif  // VELKORA_SRC_MATRIX_WORKING_COPY_H
+#endif  // VELKORA_SRC_ELIMINATION_WORKING_COPY_H

@@ -5,15 +5,15 @@
 // aligned as a double is. The elimination's bookkeeping, the solver's
 // slots, the working copies of Det and Rang and the product's packing area
 // all come from one.
-#ifndef VELKORA_SRC_MATRIX_SCRATCH_H
-#define VELKORA_SRC_MATRIX_SCRATCH_H
+#ifndef VELKORA_SRC_CORE_SCRATCH_H
+#define VELKORA_SRC_CORE_SCRATCH_H
 
 #include <cstddef>
 #include <cstdint>
 
-#include "matrix/allocator.h"
-#include "matrix/failure.h"
-#include "matrix/memory_limit.h"
+#include "core/allocator.h"
+#include "core/failure.h"
+#include "core/memory_limit.h"
 
 namespace velkora {
 
@@ -95,4 +95,4 @@ private:
 
 }  // namespace velkora
 
-#endif  // VELKORA_SRC_MATRIX_SCRATCH_H
+#endif  // VELKORA_SRC_CORE_SCRATCH_H

@@ -1,4 +1,4 @@
-#include "matrix/failure.h"
+#include "core/failure.h"
 
 namespace velkora {
 

@@ -7,8 +7,8 @@
 // block and had to hand blocks back while its thread was being torn down.
 #include <cstdlib>
 
-#include "matrix/allocator.h"
-#include "matrix/memory_limit.h"
+#include "core/allocator.h"
+#include "core/memory_limit.h"
 
 namespace velkora {
 

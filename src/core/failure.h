@@ -1,6 +1,6 @@
 // The allocation failure: the one exception the library throws.
-#ifndef VELKORA_SRC_MATRIX_FAILURE_H
-#define VELKORA_SRC_MATRIX_FAILURE_H
+#ifndef VELKORA_SRC_CORE_FAILURE_H
+#define VELKORA_SRC_CORE_FAILURE_H
 
 namespace velkora {
 
@@ -10,4 +10,4 @@ namespace velkora {
 
 }  // namespace velkora
 
-#endif  // VELKORA_SRC_MATRIX_FAILURE_H
+#endif  // VELKORA_SRC_CORE_FAILURE_H
