@@ -55,34 +55,47 @@ namespace {
 // orders whose bookkeeping would fit on the stack take the stepwise form.
 using Arena = Scratch<1>;
 
-class Elimination {
+// The arena, first of all that an Elimination holds, so that its arrays can
+// be carved from it as the Elimination is made.
+struct PanelArena {
+    explicit PanelArena(unsigned long long doubles) : arena_(doubles) {}
+    Arena arena_;
+};
+
+// The arrays an Elimination takes from its arena, laid out by
+// Elimination::Lay.
+struct PanelArrays {
+    double* factorColumns_;  // the panel's factors, a column per step
+    double* buffer_;         // one row's or one column's values
+    double* column_;         // the pivot column by place in the panel
+    double* residues_;       // the step's residues by place in the panel
+    double* saved_;          // the columns a row update must leave alone
+    double* gathered_;       // one row's factors of the panel's steps
+    double** rows_;          // position -> its row
+    double** localRows_;     // place in the panel -> its row
+    double** listRows_;      // rows taking the whole panel at its end
+    double** pivots_;        // the panel's pivot rows, by step
+    double** stepColumns_;   // step of the panel -> its factors by place
+    int* applied_;           // place in the panel -> steps its row took across its width
+    int* ahead_;             // the places of the rows that took more than others
+    int* local_;             // position -> its row's place in the panel
+    MoveRecord::Arrays moveArrays_;
+    double* packed_;         // the trailing update's packing area
+    double* stepFactors_;    // a step's factors by position, for many_
+    double* rhs_;            // b's entries by position, side by side, written back at the end
+};
+
+class Elimination : private PanelArena, private PanelArrays {
 public:
     Elimination(double** t, int n, double* const* b, UnknownSlot* slots, Leaves leaves,
                 const RightHandColumns* many)
-        : t_(t), n_(n), b_(b), slots_(slots), many_(many), leaves_(leaves),
+        : PanelArena(ArenaDoubles(kernels::Best(), n, many != nullptr, b != nullptr)),
+          PanelArrays(Carve(arena_, kernels::Best(), n, many != nullptr, b != nullptr)),
+          t_(t), n_(n), b_(b), slots_(slots), many_(many), leaves_(leaves),
           panel_(PanelSteps(n)),
           stride_(Stride(n)),
           kernels_(kernels::Best()),
-          packing_(Packing(kernels_, n)),
-          arena_(ArenaDoubles(kernels_, n, many != nullptr, b != nullptr)),
-          factorColumns_(arena_.Take<double>(static_cast<std::size_t>(stride_) * panel_)),
-          buffer_(arena_.Take<double>(n)),
-          column_(arena_.Take<double>(n)),
-          residues_(arena_.Take<double>(n)),
-          saved_(arena_.Take<double>(panel_ + 1)),
-          gathered_(arena_.Take<double>(panel_ + 1)),
-          rows_(arena_.Take<double*>(n)),
-          localRows_(arena_.Take<double*>(n)),
-          listRows_(arena_.Take<double*>(n)),
-          pivots_(arena_.Take<double*>(panel_)),
-          stepColumns_(arena_.Take<double*>(panel_)),
-          applied_(arena_.Take<int>(n)),
-          ahead_(arena_.Take<int>(n)),
-          local_(arena_.Take<int>(n)),
-          moves_(arena_, n, panel_),
-          packed_(arena_.Take<double>(packing_)),
-          stepFactors_(arena_.Take<double>(many != nullptr ? n : 0)),
-          rhs_(arena_.Take<double>(b != nullptr ? n : 0)) {
+          moves_(moveArrays_, n, panel_) {
         for (int r = 0; r < n; ++r) rows_[r] = t[r];
         if (b != nullptr)
             for (int r = 0; r < n; ++r) rhs_[r] = b[r][0];
@@ -122,15 +135,40 @@ public:
         return true;
     }
 
-    // The doubles of the arena of order n: every array the constructor takes
-    // from it, in that order.
-    static std::size_t ArenaDoubles(const kernels::Set& kernels, int n, bool many, bool rhs) {
+    // Every array of the arena of order n, in order, taken from a layout
+    // that counts them (ArenaDoubles) or carves them (Carve).
+    template <typename L>
+    static PanelArrays Lay(L& l, const kernels::Set& kernels, int n, bool many, bool rhs) {
         const int panel = PanelSteps(n);
-        return Arena::Doubles<double>(static_cast<std::size_t>(Stride(n)) * panel) +
-               3 * Arena::Doubles<double>(n) + 2 * Arena::Doubles<double>(panel + 1) +
-               3 * Arena::Doubles<double*>(n) + 2 * Arena::Doubles<double*>(panel) +
-               3 * Arena::Doubles<int>(n) + MoveRecord::Doubles<Arena>(n, panel) + Packing(kernels, n) +
-               Arena::Doubles<double>(many ? n : 0) + Arena::Doubles<double>(rhs ? n : 0);
+        PanelArrays a;
+        a.factorColumns_ = l.template Take<double>(static_cast<unsigned long long>(Stride(n)) * panel);
+        a.buffer_ = l.template Take<double>(n);
+        a.column_ = l.template Take<double>(n);
+        a.residues_ = l.template Take<double>(n);
+        a.saved_ = l.template Take<double>(panel + 1);
+        a.gathered_ = l.template Take<double>(panel + 1);
+        a.rows_ = l.template Take<double*>(n);
+        a.localRows_ = l.template Take<double*>(n);
+        a.listRows_ = l.template Take<double*>(n);
+        a.pivots_ = l.template Take<double*>(panel);
+        a.stepColumns_ = l.template Take<double*>(panel);
+        a.applied_ = l.template Take<int>(n);
+        a.ahead_ = l.template Take<int>(n);
+        a.local_ = l.template Take<int>(n);
+        a.moveArrays_ = MoveRecord::Lay(l, n, panel);
+        a.packed_ = l.template Take<double>(Packing(kernels, n));
+        a.stepFactors_ = l.template Take<double>(many ? n : 0);
+        a.rhs_ = l.template Take<double>(rhs ? n : 0);
+        return a;
+    }
+    static unsigned long long ArenaDoubles(const kernels::Set& kernels, int n, bool many, bool rhs) {
+        Layout<Arena> count;
+        Lay(count, kernels, n, many, rhs);
+        return count.Total();
+    }
+    static PanelArrays Carve(Arena& arena, const kernels::Set& kernels, int n, bool many, bool rhs) {
+        Layout<Arena> carve(arena);
+        return Lay(carve, kernels, n, many, rhs);
     }
 
 private:
@@ -333,28 +371,8 @@ private:
     const int panel_;   // steps per panel, at most n - 1
     const int stride_;  // doubles from one step's column of factors to the next
     const kernels::Set& kernels_;
-    const std::size_t packing_;  // doubles of the trailing update's packing area
-
-    Arena arena_;
-    double* const factorColumns_;  // the panel's factors, a column per step
-    double* const buffer_;         // one row's or one column's values
-    double* const column_;         // the pivot column by place in the panel
-    double* const residues_;       // the step's residues by place in the panel
-    double* const saved_;          // the columns a row update must leave alone
-    double* const gathered_;       // one row's factors of the panel's steps
-    double** const rows_;          // position -> its row
-    double** const localRows_;     // place in the panel -> its row
-    double** const listRows_;      // rows taking the whole panel at its end
-    double** const pivots_;        // the panel's pivot rows, by step
-    double** const stepColumns_;   // step of the panel -> its factors by place
-    int* const applied_;           // place in the panel -> steps its row took across its width
-    int* const ahead_;             // the places of the rows that took more than others
     int aheadCount_ = 0;
-    int* const local_;             // position -> its row's place in the panel
     MoveRecord moves_;
-    double* const packed_;         // the trailing update's packing area
-    double* const stepFactors_;    // a step's factors by position, for many_
-    double* const rhs_;            // b's entries by position, side by side, written back at the end
     int s0_ = 0;                   // the panel's first step
     int end_ = 0;                  // the step after its last
 };
