@@ -23,8 +23,8 @@
 #include "counting_heap.h"
 #include "golden/caller_states.h"
 #include "heap_fixture.h"
-#include "kernels/kernels.h"
 #include "core/fp_guard.h"
+#include "kernels/kernels.h"
 
 namespace {
 

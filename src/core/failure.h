@@ -4,8 +4,12 @@
 
 namespace velkora {
 
-// Throws a char* to the library's single static copy of
-// "There is no memory !!!". Every throw delivers the same pointer.
+// The allocation failure's text, which the exception points at and the C
+// interface's message for VELKORA_NO_MEMORY returns.
+inline constexpr char kNoMemoryText[] = "There is no memory !!!";
+
+// Throws a char* to kNoMemoryText, the library's single copy of the text.
+// Every throw delivers the same pointer.
 [[noreturn]] void ThrowNoMemory();
 
 }  // namespace velkora

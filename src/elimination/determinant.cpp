@@ -7,10 +7,10 @@
 // pivot results add up to an odd number (their parity is that of the row and
 // column exchanges made). The last diagonal element enters untested.
 #include "Velkora.h"
-#include "core/fp_guard.h"
-#include "elimination/elimination.h"
 #include "core/call_memory.h"
+#include "core/fp_guard.h"
 #include "core/memory_limit.h"
+#include "elimination/elimination.h"
 #include "elimination/working_copy.h"
 
 std::size_t velkora::DeterminantHeapBytes(int n) {

@@ -41,11 +41,11 @@
 
 #include <cstddef>
 
-#include "kernels/kernels.h"
 #include "core/scratch.h"
 #include "elimination/moves.h"
 #include "elimination/pivot.h"
 #include "elimination/unknown_slot.h"
+#include "kernels/kernels.h"
 
 namespace velkora {
 

@@ -12,9 +12,9 @@
 #include <cstddef>
 
 #include "Velkora.h"
-#include "core/fp_guard.h"
 #include "core/call_memory.h"
 #include "core/failure.h"
+#include "core/fp_guard.h"
 #include "core/memory_limit.h"
 #include "core/scratch.h"
 #include "elimination/elimination.h"

@@ -35,6 +35,11 @@ inline int PivotResult(double pivot, int pivotColumn, int pivotRow) {
     return Usable(pivot) ? pivotColumn + pivotRow : -1;
 }
 
+// Rows at least this wide from the search's first column on take the
+// kernels' vector search (the row searches here and Rang's), which repays
+// its call from this width on.
+constexpr int kVectorSearchWidth = 16;
+
 // Rotations of at most this many places carry the item in hand through each
 // place in turn, in registers; a memmove call costs more than such few moves,
 // and less than longer ones.

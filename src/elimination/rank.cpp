@@ -6,18 +6,14 @@
 #include <cmath>
 
 #include "Velkora.h"
-#include "core/fp_guard.h"
-#include "kernels/kernels.h"
 #include "core/call_memory.h"
+#include "core/fp_guard.h"
 #include "core/memory_limit.h"
-#include "elimination/working_copy.h"
 #include "elimination/pivot.h"
+#include "elimination/working_copy.h"
+#include "kernels/kernels.h"
 
 namespace {
-
-// Rows narrower than this are searched here, element by element; wider ones
-// by the kernels' vector search, which repays its call from this width on.
-constexpr int kVectorSearchWidth = 16;
 
 // a and b exchanged: the working copy's row pointers and elements are
 // trivial, and the Visual C++ flavour is built without the C++ library's
@@ -49,7 +45,7 @@ void SearchWideRow(velkora::kernels::LargestAbsFn largestAbs, const double* row,
 
 inline void SearchRow(velkora::kernels::LargestAbsFn largestAbs, const double* row, int i,
                       int from, int cols, double& largest, int& pivotRow, int& pivotCol) {
-    if (cols - from >= kVectorSearchWidth) {
+    if (cols - from >= velkora::kVectorSearchWidth) {
         SearchWideRow(largestAbs, row, i, from, cols, largest, pivotRow, pivotCol);
         return;
     }

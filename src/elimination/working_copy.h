@@ -14,17 +14,18 @@
 #include "core/failure.h"
 #include "core/scratch.h"
 #include "core/storage.h"
+#include "elimination/elimination.h"
 
 namespace velkora {
 
 class WorkingCopy {
 public:
-    // Up to the orders the elimination takes step by step, rows follow one
-    // another unpadded; above, n + 1 blocks obtained and given back at every
-    // call (which the C library trims and faults in again each time) would
-    // cost as much as a fifth of Det at 256: one block, its rows padded to
-    // whole cache lines, instead.
-    static constexpr int kArenaOrder = 96;
+    // Up to the orders the elimination takes a working copy step by step
+    // (kStepwiseCopyOrder), rows follow one another unpadded; above, n + 1
+    // blocks obtained and given back at every call (which the C library trims
+    // and faults in again each time) would cost as much as a fifth of Det at
+    // 256: one block, its rows padded to whole cache lines, instead.
+    static constexpr int kArenaOrder = kStepwiseCopyOrder;
     // 32 KiB of stack at most (a square copy of order 63 and its row table),
     // little beside the stacks of the threads a caller may run the library
     // on; a larger arena is one block from the allocator.

@@ -6,11 +6,11 @@
 #include "matrix/product.h"
 
 #include "Velkora.h"
-#include "core/fp_guard.h"
-#include "kernels/kernels.h"
 #include "core/call_memory.h"
+#include "core/fp_guard.h"
 #include "core/memory_limit.h"
 #include "core/scratch.h"
+#include "kernels/kernels.h"
 
 namespace {
 

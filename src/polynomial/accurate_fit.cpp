@@ -2,11 +2,11 @@
 
 #include <cstddef>
 
-#include "elimination/gauss.h"
-#include "kernels/kernels.h"
 #include "core/failure.h"
 #include "core/fp_guard.h"
 #include "core/scratch.h"
+#include "elimination/gauss.h"
+#include "kernels/kernels.h"
 #include "polynomial/binary.h"
 #include "polynomial/centred_variable.h"
 #include "polynomial/double_double.h"

@@ -14,13 +14,13 @@
 #include <cstdint>
 
 #include "Velkora.h"
-#include "core/fp_guard.h"
-#include "elimination/gauss.h"
-#include "kernels/kernels.h"
 #include "core/call_memory.h"
 #include "core/failure.h"
+#include "core/fp_guard.h"
 #include "core/memory_limit.h"
 #include "core/scratch.h"
+#include "elimination/gauss.h"
+#include "kernels/kernels.h"
 
 namespace {
 
