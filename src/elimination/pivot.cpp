@@ -22,11 +22,7 @@ inline int SearchAmong(const double* row, const int* at, int s, int from, int n,
     if (n - s < kVectorSearchWidth) return RowSearch(row, at, s, n, largest);
     largest = kernels::Best().largestAbs(row, from, n);
     if (!(largest > 0.0)) return s;
-    int pivotColumn = s;
-    while (!(std::fabs(row[at != nullptr ? at[pivotColumn] : pivotColumn]) == largest)) {
-        ++pivotColumn;
-    }
-    return pivotColumn;
+    return LeftmostOf(row, [at](int c) { return at != nullptr ? at[c] : c; }, s, largest);
 }
 
 }  // namespace

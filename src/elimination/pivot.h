@@ -3,7 +3,8 @@
 // of a step (PivotResult), the row and column searches that apply them, and
 // the rotations by which a pivot comes into place. Both forms of the
 // elimination (stepwise.cpp, elimination.cpp) make their choices through
-// these and nothing else; the rank takes Usable too.
+// these and nothing else; the rank's complete pivoting takes Displaces,
+// LeftmostOf and Usable too.
 #ifndef VELKORA_SRC_ELIMINATION_PIVOT_H
 #define VELKORA_SRC_ELIMINATION_PIVOT_H
 
@@ -23,6 +24,23 @@ inline bool Displaces(double candidate, double& largest) {
     largest = value;
     return true;
 }
+
+// The second half of a vector search, which gave the largest absolute value
+// among the columns from `from` on: the leftmost column c from `from` whose
+// element, at row[place(c)], has that value. Displaces keeps the first of
+// equals, so this is the column an element-by-element search chooses. One
+// of the columns must hold the value.
+template <typename Place>
+inline int LeftmostOf(const double* row, Place place, int from, double value) {
+    int c = from;
+    while (!(std::fabs(row[place(c)]) == value)) ++c;
+    return c;
+}
+
+// Column c's element stands at row[c].
+struct InPlace {
+    int operator()(int c) const { return c; }
+};
 
 // Whether a pivot can be divided by: its absolute value is greater than the
 // zero threshold (a NaN is never usable).

@@ -3,7 +3,6 @@
 // rank is the number of steps whose pivot is greater than the zero threshold.
 // Rows below the pivot then lose f = W[k][s] / W[s][s] times row s.
 // R x C costs O(min(R, C) R C).
-#include <cmath>
 
 #include "Velkora.h"
 #include "core/call_memory.h"
@@ -25,22 +24,21 @@ void Exchange(T& a, T& b) {
     b = kept;
 }
 
-// The search of row i from column from on: an element strictly larger in
-// absolute value than the largest so far takes its place, so the row's
-// choice is the leftmost element of its largest absolute value, when that
-// is larger than the largest so far.
+// The search of row i from column from on, by the pivot rule's comparison
+// (Displaces): an element strictly larger in absolute value than the
+// largest so far takes its place, so the row's choice is the leftmost
+// element of its largest absolute value, when that is larger than the
+// largest so far.
 //
 // A wide row's largest absolute value comes from the kernel, and the
-// leftmost element that has it is looked for only in a row that wins.
+// leftmost element that has it is looked for (LeftmostOf) only in a row
+// that wins.
 void SearchWideRow(velkora::kernels::LargestAbsFn largestAbs, const double* row, int i, int from,
                    int cols, double& largest, int& pivotRow, int& pivotCol) {
     const double rowLargest = largestAbs(row, from, cols);
-    if (!(rowLargest > largest)) return;
-    int column = from;
-    while (!(std::fabs(row[column]) == rowLargest)) ++column;
-    largest = rowLargest;
+    if (!velkora::Displaces(rowLargest, largest)) return;
     pivotRow = i;
-    pivotCol = column;
+    pivotCol = velkora::LeftmostOf(row, velkora::InPlace{}, from, rowLargest);
 }
 
 inline void SearchRow(velkora::kernels::LargestAbsFn largestAbs, const double* row, int i,
@@ -54,10 +52,7 @@ inline void SearchRow(velkora::kernels::LargestAbsFn largestAbs, const double* r
     double best = largest;
     int column = -1;
     for (int j = from; j < cols; ++j) {
-        if (std::fabs(row[j]) > best) {
-            best = std::fabs(row[j]);
-            column = j;
-        }
+        if (velkora::Displaces(row[j], best)) column = j;
     }
     if (column >= 0) {
         largest = best;
