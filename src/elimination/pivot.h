@@ -2,7 +2,7 @@
 // picks the pivot (Displaces), the test that accepts it (Usable), the result
 // of a step (PivotResult), the row and column searches that apply them, and
 // the rotations by which a pivot comes into place. Both forms of the
-// elimination (stepwise.cpp, elimination.cpp) make their choices through
+// elimination (stepwise.cpp, blocked.cpp) make their choices through
 // these and nothing else; the rank's complete pivoting takes Displaces,
 // LeftmostOf and Usable too.
 #ifndef VELKORA_SRC_ELIMINATION_PIVOT_H

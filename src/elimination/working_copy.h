@@ -23,8 +23,8 @@ public:
     // Up to the orders the elimination takes a working copy step by step
     // (kStepwiseCopyOrder), rows follow one another unpadded; above, n + 1
     // blocks obtained and given back at every call (which the C library trims
-    // and faults in again each time) would cost as much as a fifth of Det at
-    // 256: one block, its rows padded to whole cache lines, instead.
+    // and faults in again each time) would weigh on Det at the orders of the
+    // blocked form: one block, its rows padded to whole cache lines, instead.
     static constexpr int kArenaOrder = kStepwiseCopyOrder;
     // 32 KiB of stack at most (a square copy of order 63 and its row table),
     // little beside the stacks of the threads a caller may run the library
@@ -60,9 +60,9 @@ private:
     using Arena = Scratch<kLocalDoubles, 64>;
 
     // Whole cache lines, and never a multiple of 1 KiB: rows that many bytes
-    // apart fall into a few sets of the cache (Det at 256 took 1.37 times as
-    // long, at 512 1.39 times), where separate blocks with their headers
-    // between them did not.
+    // apart fall into a few sets of the cache and slow Det at orders 256 and
+    // 512 markedly, where separate blocks with their headers between them did
+    // not.
     static std::size_t Stride(int cols) {
         const auto c = static_cast<std::size_t>(cols < 0 ? 0 : cols);  // refused below
         if (cols <= kArenaOrder) return c;

@@ -30,7 +30,7 @@ constexpr std::size_t kLocalBytes = 16384;
 
 // The block starts on a cache line, and the kernels' chunk of rows first in
 // it, so that no vector of a row straddles two lines: rows whose vectors
-// did ran the degree-10 fit 1.2 times as long.
+// did ran the degree-10 fit markedly longer.
 constexpr std::size_t kLine = 64;
 
 using WorkingBlock = velkora::Scratch<kLocalBytes / sizeof(double), kLine>;

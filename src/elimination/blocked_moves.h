@@ -4,8 +4,8 @@
 // when it makes its choice, replays the exchanges on rows that missed them,
 // and has the rows rebuilt at the end into what the step-by-step form
 // leaves; its arithmetic never looks at a permutation itself.
-#ifndef VELKORA_SRC_ELIMINATION_MOVES_H
-#define VELKORA_SRC_ELIMINATION_MOVES_H
+#ifndef VELKORA_SRC_ELIMINATION_BLOCKED_MOVES_H
+#define VELKORA_SRC_ELIMINATION_BLOCKED_MOVES_H
 
 #include <cstddef>
 
@@ -104,4 +104,4 @@ private:
 
 }  // namespace velkora
 
-#endif  // VELKORA_SRC_ELIMINATION_MOVES_H
+#endif  // VELKORA_SRC_ELIMINATION_BLOCKED_MOVES_H
