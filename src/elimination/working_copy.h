@@ -35,12 +35,11 @@ public:
 
     WorkingCopy(const double* const* from, int rows, int cols, int copied)
         : stride_(Stride(cols)), arena_(Doubles(rows, cols, stride_)) {
-        table_ = arena_.Take<double*>(static_cast<std::size_t>(rows));
+        Layout<Arena> carve(arena_);
+        const Arrays a = Lay(carve, rows, cols, stride_);
+        table_ = a.table;
         // The rows after the table, the first on a cache line.
-        const bool padded = stride_ != static_cast<std::size_t>(cols);
-        double* cells =
-            arena_.Take<double>(static_cast<std::size_t>(rows) * stride_ + (padded ? kLineDoubles : 0));
-        if (padded) cells = LineAligned(cells);
+        double* const cells = Padded(cols, stride_) ? LineAligned(a.cells) : a.cells;
         for (int i = 0; i < rows; ++i) table_[i] = cells + static_cast<std::size_t>(i) * stride_;
         CopyRows(table_, from, rows, copied);
     }
@@ -70,14 +69,32 @@ private:
         return lines % kSetDoubles == 0 ? lines + kLineDoubles : lines;
     }
 
+    // Rows padded to whole cache lines, with a line's room to start the
+    // first on one.
+    static bool Padded(int cols, std::size_t stride) { return stride != static_cast<std::size_t>(cols); }
+
+    // The arena's arrays, taken from a layout that counts or carves them:
+    // the row table, then the rows.
+    struct Arrays {
+        double** table;
+        double* cells;
+    };
+    static Arrays Lay(Layout<Arena>& l, int rows, int cols, std::size_t stride) {
+        const auto r = static_cast<unsigned long long>(rows);
+        Arrays a;
+        a.table = l.Take<double*>(r);
+        a.cells = l.Take<double>(r * stride + (Padded(cols, stride) ? kLineDoubles : 0));
+        return a;
+    }
+
     // The arena's doubles, counted in 64 bits (the arena refuses what the
     // process cannot get before requesting it). A negative size cannot be
     // had, as a matrix of it cannot.
     static unsigned long long Doubles(int rows, int cols, std::size_t stride) {
         if (rows < 0 || cols < 0) ThrowNoMemory();
-        const auto r = static_cast<std::size_t>(rows);
-        return Arena::Doubles<double*>(r) + static_cast<unsigned long long>(r) * stride +
-               (stride != static_cast<std::size_t>(cols) ? kLineDoubles : 0);
+        Layout<Arena> count;
+        Lay(count, rows, cols, stride);
+        return count.Total();
     }
 
     static double* LineAligned(double* p) {
