@@ -73,7 +73,7 @@ struct PanelArrays {
     double* gathered_;       // one row's factors of the panel's steps
     double** rows_;          // position -> its row
     double** localRows_;     // place in the panel -> its row
-    double** listRows_;      // rows taking the whole panel at its end
+    double** listRows_;      // rows taking the whole panel at its end (then rebuildRoom())
     double** pivots_;        // the panel's pivot rows, by step
     double** stepColumns_;   // step of the panel -> its factors by place
     int* applied_;           // place in the panel -> steps its row took across its width
@@ -130,7 +130,7 @@ public:
             for (int r = 0; r < n_; ++r) t_[r] = rows_[r];
         } else {
             moves_.ReplayExchanges(rows_, steps);  // every row is of an earlier panel now
-            moves_.Rebuild(rows_, t_, steps - 1, true, listRows_, buffer_);
+            moves_.Rebuild(rows_, t_, steps - 1, true, rebuildRoom(), buffer_);
         }
         return true;
     }
@@ -172,6 +172,10 @@ public:
     }
 
 private:
+    // listRows_ is used by the panels alone: once they are done (the last
+    // one, or at a failed step), it is the room Rebuild needs.
+    double** rebuildRoom() { return listRows_; }
+
     static int PanelSteps(int n) {
         const int steps = n <= kShortPanelOrder ? kShortPanelSteps : kPanelSteps;
         return n - 1 < steps ? n - 1 : steps;
@@ -359,7 +363,7 @@ private:
         for (int r = s + 1; r < n_; ++r) BringUp(r, s, s + 1);
         moves_.ReplayExchanges(rows_, s0_);
         moves_.PutColumnsInOrder(rows_, s0_, buffer_);
-        moves_.Rebuild(rows_, t_, s, false, listRows_, buffer_);
+        moves_.Rebuild(rows_, t_, s, false, rebuildRoom(), buffer_);
     }
 
     double** const t_;
