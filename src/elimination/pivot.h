@@ -17,12 +17,16 @@ namespace velkora {
 
 // The comparison at the heart of both searches: a candidate takes the place
 // of the choice so far only when its absolute value is strictly greater, so
-// the first of equals stays and a NaN never wins. largest follows.
-inline bool Displaces(double candidate, double& largest) {
-    const double value = std::fabs(candidate);
-    if (!(value > largest)) return false;
-    largest = value;
+// the first of equals stays and a NaN never wins. largest follows. By
+// magnitude: the same comparison of an absolute value already taken (the
+// largest of a vector search).
+inline bool DisplacesByMagnitude(double magnitude, double& largest) {
+    if (!(magnitude > largest)) return false;
+    largest = magnitude;
     return true;
+}
+inline bool Displaces(double candidate, double& largest) {
+    return DisplacesByMagnitude(std::fabs(candidate), largest);
 }
 
 // The second half of a vector search, which gave the largest absolute value

@@ -25,7 +25,7 @@ void Swap(T& a, T& b) {
 }
 
 // The search of row i from column from on, by the pivot rule's comparison
-// (Displaces): an element strictly larger in absolute value than the
+// (Displaces, DisplacesByMagnitude): an element strictly larger in absolute value than the
 // largest so far takes its place, so the row's choice is the leftmost
 // element of its largest absolute value, when that is larger than the
 // largest so far.
@@ -36,7 +36,7 @@ void Swap(T& a, T& b) {
 void SearchWideRow(velkora::kernels::LargestAbsFn largestAbs, const double* row, int i, int from,
                    int cols, double& largest, int& pivotRow, int& pivotCol) {
     const double rowLargest = largestAbs(row, from, cols);
-    if (!velkora::Displaces(rowLargest, largest)) return;
+    if (!velkora::DisplacesByMagnitude(rowLargest, largest)) return;
     pivotRow = i;
     pivotCol = velkora::LeftmostOf(row, velkora::InPlace{}, from, rowLargest);
 }
