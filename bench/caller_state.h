@@ -9,7 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "matrix/fp_guard.h"
+#include "core/fp_guard.h"
 
 namespace bench {
 

@@ -22,7 +22,7 @@ target_compile_definitions(velkora_c_core PRIVATE VELKORA_NO_EXPORTS)
 set_target_properties(velkora_c_core PROPERTIES POSITION_INDEPENDENT_CODE ON)
 
 add_library(velkora_c SHARED src/c_interface/velkora_c.cpp $<TARGET_OBJECTS:velkora_c_core>
-                             src/matrix/heap.cpp)
+                             src/core/heap.cpp)
 add_library(Velkora::velkora_c ALIAS velkora_c)
 math(EXPR velkora_version_number
      "${PROJECT_VERSION_MAJOR} * 10000 + ${PROJECT_VERSION_MINOR} * 100 + ${PROJECT_VERSION_PATCH}")

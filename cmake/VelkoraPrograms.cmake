@@ -23,7 +23,7 @@ if(velkora_programs_static)
   # (velkora_c_core, which export nothing) serve Velkora.h's entry points
   # too, so that a program linking both faces holds one copy of the library.
   add_library(velkora_linked_in STATIC ${PROJECT_SOURCE_DIR}/src/c_interface/velkora_c.cpp
-              $<TARGET_OBJECTS:velkora_c_core> ${PROJECT_SOURCE_DIR}/src/matrix/heap.cpp)
+              $<TARGET_OBJECTS:velkora_c_core> ${PROJECT_SOURCE_DIR}/src/core/heap.cpp)
   target_compile_features(velkora_linked_in PUBLIC cxx_std_17)
   target_include_directories(velkora_linked_in PUBLIC ${PROJECT_SOURCE_DIR}/include
                              PRIVATE ${PROJECT_SOURCE_DIR}/src)

@@ -2,7 +2,7 @@
 # the one template docs/windows-mingw-linking.txt.in: the image, the
 # compiler's unwinder DLL and exception model, the command that links a
 # program, the sibling folders, and the commit-limit refusal, which the
-# 64-bit module alone makes (src/matrix/memory_limit.cpp). The Visual C++
+# 64-bit module alone makes (src/core/memory_limit.cpp). The Visual C++
 # flavour's notes, which differ in whole paragraphs (ABI, imports, unwind
 # tables), are docs/windows-msvc-linking.txt and docs/windows64-msvc-linking.txt.
 function(velkora_mingw_linking source_dir out)

@@ -26,7 +26,7 @@
 #include "fuzz_input.h"
 #include "golden/caller_states.h"
 #include "matrices.h"
-#include "matrix/fp_guard.h"
+#include "core/fp_guard.h"
 #include "polynomial/accurate_fit.h"
 #include "velkora_c.h"
 

@@ -23,8 +23,8 @@
 #include "counting_heap.h"
 #include "golden/caller_states.h"
 #include "heap_fixture.h"
+#include "core/fp_guard.h"
 #include "kernels/kernels.h"
-#include "matrix/fp_guard.h"
 
 namespace {
 

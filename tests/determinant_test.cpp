@@ -5,7 +5,7 @@
 
 #include "Velkora.h"
 #include "elimination/elimination.h"
-#include "matrix/working_copy.h"
+#include "elimination/working_copy.h"
 #include "counting_heap.h"
 #include "heap_fixture.h"
 #include "matrices.h"

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "Velkora.h"
-#include "matrix/allocator.h"
+#include "core/allocator.h"
 #include "counting_heap.h"
 #include "heap_fixture.h"
 #include "matrices.h"

@@ -11,8 +11,8 @@
 #include "Velkora.h"
 #include "counting_heap.h"
 #include "heap_fixture.h"
-#include "matrix/cgroup_memory.h"
-#include "matrix/memory_limit.h"
+#include "core/cgroup_memory.h"
+#include "core/memory_limit.h"
 
 #if defined(__linux__)
 #include <sys/resource.h>

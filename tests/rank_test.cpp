@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "Velkora.h"
-#include "matrix/working_copy.h"
+#include "elimination/working_copy.h"
 #include "counting_heap.h"
 #include "heap_fixture.h"
 #include "matrices.h"

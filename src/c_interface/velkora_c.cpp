@@ -25,17 +25,19 @@
 #include <cstring>
 
 #include "Velkora.h"
+#include "core/call_memory.h"
+#include "core/failure.h"
+#include "core/fp_guard.h"
+#include "core/memory_limit.h"
+#include "core/scratch.h"
 #include "elimination/elimination.h"
 #include "elimination/gauss.h"
 #include "elimination/pivot.h"
-#include "matrix/call_memory.h"
+#include "elimination/threshold.h"
+#include "elimination/working_copy.h"
 #include "matrix/elementwise.h"
-#include "matrix/fp_guard.h"
-#include "matrix/memory_limit.h"
 #include "matrix/product.h"
-#include "matrix/scratch.h"
 #include "matrix/transpose.h"
-#include "matrix/working_copy.h"
 #include "polynomial/accurate_fit.h"
 #include "polynomial/binary.h"
 #include "polynomial/horner.h"
@@ -196,19 +198,21 @@ extern "C" {
 
 int VELKORA_C_CALL velkora_version(void) { return VELKORA_VERSION_NUMBER; }
 
-// The text of VELKORA_SINGULAR states the zero threshold of the pivot rule
-// (elimination/pivot.h): a build whose threshold differs stops here until the
-// text says the new one.
-static_assert(velkora::kZeroThreshold == 1e-10, "velkora_message(VELKORA_SINGULAR) states the threshold 1e-10");
+// The texts of VELKORA_SINGULAR and VELKORA_NO_MEMORY are made from the
+// headers that state the zero threshold (elimination/threshold.h) and the
+// allocation failure (core/failure.h). The public headers state the
+// threshold in words: a build whose threshold differs stops here until they
+// say the new one.
+static_assert(velkora::kZeroThreshold == 1e-10, "velkora_c.h and Velkora.h state the threshold 1e-10");
 
 const char* VELKORA_C_CALL velkora_message(int status) {
     switch (status) {
         case VELKORA_OK: return "success";
-        case VELKORA_SINGULAR: return "singular: a pivot is not greater than 1e-10";
+        case VELKORA_SINGULAR: return "singular: a pivot is not greater than " VELKORA_ZERO_THRESHOLD_TEXT;
         case VELKORA_INVALID_ARGUMENT:
             return "invalid argument: a null array, a negative size or degree, too few points, "
                    "or a size too large";
-        case VELKORA_NO_MEMORY: return "There is no memory !!!";
+        case VELKORA_NO_MEMORY: return velkora::kNoMemoryText;
         default: return "unknown status";
     }
 }

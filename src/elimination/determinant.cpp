@@ -7,11 +7,11 @@
 // pivot results add up to an odd number (their parity is that of the row and
 // column exchanges made). The last diagonal element enters untested.
 #include "Velkora.h"
-#include "matrix/fp_guard.h"
+#include "core/call_memory.h"
+#include "core/fp_guard.h"
+#include "core/memory_limit.h"
 #include "elimination/elimination.h"
-#include "matrix/call_memory.h"
-#include "matrix/memory_limit.h"
-#include "matrix/working_copy.h"
+#include "elimination/working_copy.h"
 
 std::size_t velkora::DeterminantHeapBytes(int n) {
     return AddBytes(WorkingCopy::HeapBytes(n, n), EliminationHeapBytes(n, Leaves::kDiagonal));

@@ -1,6 +1,7 @@
-// The forward elimination that the determinant and the solver share, and
+// The forward elimination that the determinant and the solver share
+// (elimination.cpp: its entry points, and which form takes which order), and
 // its two forms: step by step (stepwise.cpp) for small orders, blocked into
-// panels (elimination.cpp) above. Both make the same choices through the
+// panels (blocked.cpp) above. Both make the same choices through the
 // pivot rule (pivot.h) and give every element the same operations in the
 // same order, so they leave the same bits.
 #ifndef VELKORA_SRC_ELIMINATION_ELIMINATION_H
@@ -32,11 +33,10 @@ void RotateColumnEntries(const RightHandColumns& rhs, int s, int last);
 // Orders up to these are eliminated step by step, where the panels'
 // bookkeeping costs more than their register tiles save. A system's rows
 // move by value at every step, which costs the stepwise form more when the
-// pivots move: at 80 it takes 0.93 of the blocked form's time with pivots
-// in place and 1.06 with pivots moving. A working copy's rows move by
-// pointer, and the stepwise form keeps its lead longer: at 96 it takes 1.06
-// of the blocked form's time in place and 0.95 moving. At each bound the
-// change of form is thus within a few hundredths either way.
+// pivots move; a working copy's rows move by pointer, and the stepwise form
+// keeps its lead to a higher order. Each bound is where the two forms take
+// about the same time, with pivots in place and moving (the benchmarks
+// det_in_place, det_moving, gauss_in_place and gauss_moving in bench/).
 constexpr int kStepwiseSystemOrder = 80;
 constexpr int kStepwiseCopyOrder = 96;
 // The largest order the stepwise form takes, which sizes its arrays.
@@ -49,11 +49,11 @@ constexpr int kStepwiseOrder = kStepwiseCopyOrder > kStepwiseSystemOrder ? kStep
 // the trailing rows, so the panel's own work grows with its size; the
 // trailing rows take the panel's steps in one pass of the register tiles,
 // whose loads per operation shrink with it. 32 steps keep the panel's own
-// work near a tenth of the whole at order 1024. Up to kShortPanelOrder the
+// work a small part of the whole at order 1024. Up to kShortPanelOrder the
 // trailing rows are few enough for the panel's own work to weigh more, and
-// panels of kShortPanelSteps are faster: Det at 256 with pivots moving in
-// 0.93 of the time, where at 512 the two come within a hundredth and at 1024
-// the short panels take 1.05 (the solver's 1.10).
+// panels of kShortPanelSteps are faster; above it the longer panels are, and
+// the two sizes take about the same time near the bound (Det and the solver
+// with pivots moving).
 constexpr int kPanelSteps = 32;
 constexpr int kShortPanelSteps = 16;
 constexpr int kShortPanelOrder = 320;

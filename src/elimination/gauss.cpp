@@ -12,11 +12,11 @@
 #include <cstddef>
 
 #include "Velkora.h"
-#include "matrix/fp_guard.h"
-#include "matrix/call_memory.h"
-#include "matrix/failure.h"
-#include "matrix/memory_limit.h"
-#include "matrix/scratch.h"
+#include "core/call_memory.h"
+#include "core/failure.h"
+#include "core/fp_guard.h"
+#include "core/memory_limit.h"
+#include "core/scratch.h"
 #include "elimination/elimination.h"
 #include "elimination/gauss.h"
 #include "elimination/pivot.h"

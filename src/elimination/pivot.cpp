@@ -6,14 +6,6 @@
 
 namespace velkora {
 
-namespace {
-
-// Rows at least this wide from s on take the vector search, which repays
-// its call from this width on.
-constexpr int kVectorRowSearch = 16;
-
-}  // namespace
-
 int RowSearch(const double* row, const int* at, int s, int n, double& largest) {
     largest = 0.0;
     int pivotColumn = s;
@@ -27,14 +19,10 @@ namespace {
 
 inline int SearchAmong(const double* row, const int* at, int s, int from, int n,
                        double& largest) {
-    if (n - s < kVectorRowSearch) return RowSearch(row, at, s, n, largest);
+    if (n - s < kVectorSearchWidth) return RowSearch(row, at, s, n, largest);
     largest = kernels::Best().largestAbs(row, from, n);
     if (!(largest > 0.0)) return s;
-    int pivotColumn = s;
-    while (!(std::fabs(row[at != nullptr ? at[pivotColumn] : pivotColumn]) == largest)) {
-        ++pivotColumn;
-    }
-    return pivotColumn;
+    return LeftmostOf(row, [at](int c) { return at != nullptr ? at[c] : c; }, s, largest);
 }
 
 }  // namespace

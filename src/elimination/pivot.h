@@ -2,8 +2,9 @@
 // picks the pivot (Displaces), the test that accepts it (Usable), the result
 // of a step (PivotResult), the row and column searches that apply them, and
 // the rotations by which a pivot comes into place. Both forms of the
-// elimination (stepwise.cpp, elimination.cpp) make their choices through
-// these and nothing else; the rank takes Usable too.
+// elimination (stepwise.cpp, blocked.cpp) make their choices through
+// these and nothing else; the rank's complete pivoting takes Displaces,
+// LeftmostOf and Usable too.
 #ifndef VELKORA_SRC_ELIMINATION_PIVOT_H
 #define VELKORA_SRC_ELIMINATION_PIVOT_H
 
@@ -16,13 +17,34 @@ namespace velkora {
 
 // The comparison at the heart of both searches: a candidate takes the place
 // of the choice so far only when its absolute value is strictly greater, so
-// the first of equals stays and a NaN never wins. largest follows.
-inline bool Displaces(double candidate, double& largest) {
-    const double value = std::fabs(candidate);
-    if (!(value > largest)) return false;
-    largest = value;
+// the first of equals stays and a NaN never wins. largest follows. By
+// magnitude: the same comparison of an absolute value already taken (the
+// largest of a vector search).
+inline bool DisplacesByMagnitude(double magnitude, double& largest) {
+    if (!(magnitude > largest)) return false;
+    largest = magnitude;
     return true;
 }
+inline bool Displaces(double candidate, double& largest) {
+    return DisplacesByMagnitude(std::fabs(candidate), largest);
+}
+
+// The second half of a vector search, which gave the largest absolute value
+// among the columns from `from` on: the leftmost column c from `from` whose
+// element, at row[place(c)], has that value. Displaces keeps the first of
+// equals, so this is the column an element-by-element search chooses. One
+// of the columns must hold the value.
+template <typename Place>
+inline int LeftmostOf(const double* row, Place place, int from, double value) {
+    int c = from;
+    while (!(std::fabs(row[place(c)]) == value)) ++c;
+    return c;
+}
+
+// Column c's element stands at row[c].
+struct InPlace {
+    int operator()(int c) const { return c; }
+};
 
 // Whether a pivot can be divided by: its absolute value is greater than the
 // zero threshold (a NaN is never usable).
@@ -34,6 +56,11 @@ inline bool Usable(double pivot) { return std::fabs(pivot) > kZeroThreshold; }
 inline int PivotResult(double pivot, int pivotColumn, int pivotRow) {
     return Usable(pivot) ? pivotColumn + pivotRow : -1;
 }
+
+// Rows at least this wide from the search's first column on take the
+// kernels' vector search (the row searches here and Rang's), which repays
+// its call from this width on.
+constexpr int kVectorSearchWidth = 16;
 
 // Rotations of at most this many places carry the item in hand through each
 // place in turn, in registers; a memmove call costs more than such few moves,

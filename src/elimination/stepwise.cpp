@@ -8,7 +8,7 @@
 // once the last step has put its column at its place every column stands
 // where the rotations put it. The row search reads through the table, so
 // it sees the columns in the order the rotations give them. The blocked
-// form (elimination.cpp) defers its moves too and gives the same bits.
+// form (blocked.cpp) defers its moves too and gives the same bits.
 #include "Velkora.h"
 #include "elimination/elimination.h"
 #include "elimination/pivot.h"

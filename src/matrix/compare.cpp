@@ -1,7 +1,7 @@
 // Element-wise comparison over this matrix's shape, stopping at the first
 // difference. Compared as doubles: 0.0 equals -0.0, and a NaN equals nothing.
 #include "Velkora.h"
-#include "matrix/fp_guard.h"
+#include "core/fp_guard.h"
 
 bool CMatrix::operator==(const CMatrix& other) {
     const velkora::FpGuard guard;

@@ -4,7 +4,7 @@
 #include "matrix/elementwise.h"
 
 #include "Velkora.h"
-#include "matrix/fp_guard.h"
+#include "core/fp_guard.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Construction, creation, element setting, assignment and destruction.
 #include "Velkora.h"
-#include "matrix/storage.h"
+#include "core/storage.h"
 
 using velkora::ObtainStorage;
 using velkora::ReleaseStorage;

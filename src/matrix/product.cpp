@@ -6,11 +6,11 @@
 #include "matrix/product.h"
 
 #include "Velkora.h"
-#include "matrix/fp_guard.h"
+#include "core/call_memory.h"
+#include "core/fp_guard.h"
+#include "core/memory_limit.h"
+#include "core/scratch.h"
 #include "kernels/kernels.h"
-#include "matrix/call_memory.h"
-#include "matrix/memory_limit.h"
-#include "matrix/scratch.h"
 
 namespace {
 

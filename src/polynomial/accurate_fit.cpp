@@ -2,11 +2,11 @@
 
 #include <cstddef>
 
+#include "core/failure.h"
+#include "core/fp_guard.h"
+#include "core/scratch.h"
 #include "elimination/gauss.h"
 #include "kernels/kernels.h"
-#include "matrix/failure.h"
-#include "matrix/fp_guard.h"
-#include "matrix/scratch.h"
 #include "polynomial/binary.h"
 #include "polynomial/centred_variable.h"
 #include "polynomial/double_double.h"
@@ -98,26 +98,7 @@ struct Work {
     DoubleDouble* product;  // M N^-1, for the covariance
 };
 
-class Layout {
-public:
-    explicit Layout(double* base) : next_(base) {}
-    template <typename T>
-    T* Take(std::size_t count) {
-        const std::size_t doubles = Arena::Doubles<T>(count);
-        total_ += doubles;
-        if (next_ == nullptr) return nullptr;
-        T* first = reinterpret_cast<T*>(next_);
-        next_ += doubles;
-        return first;
-    }
-    unsigned long long Total() const { return total_; }
-
-private:
-    double* next_;
-    unsigned long long total_ = 0;
-};
-
-void Lay(Layout& l, Work& w, int size, int width, int fitPoints, bool covariance) {
+void Lay(Layout<Arena>& l, Work& w, int size, int width, int fitPoints, bool covariance) {
     const std::size_t s = static_cast<std::size_t>(size);
     w.distinct = l.Take<double>(s);
     w.t = l.Take<double>(kChunk);
@@ -554,10 +535,10 @@ FitOutcome AccurateFit(int n, const double* x, const double* y, const double* w,
         const kernels::Set& set = kernels::Best();
         const int width = set.fitWidth(m);
         Work work{};
-        Layout count(nullptr);
+        Layout<Arena> count;
         Lay(count, work, size, width, set.fitPoints, covariance != nullptr);
         Arena arena(count.Total());
-        Layout carve(arena.get());
+        Layout<Arena> carve(arena);
         Lay(carve, work, size, width, set.fitPoints, covariance != nullptr);
         for (int i = 0; i < size; ++i) {
             work.normal[i] = work.normalData + static_cast<std::size_t>(i) * width;

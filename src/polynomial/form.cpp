@@ -3,7 +3,7 @@
 // others to 0.0; the second fills columns C-2 down to 0, each the value times
 // the column to its right, so every power is rounded at every step.
 #include "Velkora.h"
-#include "matrix/fp_guard.h"
+#include "core/fp_guard.h"
 
 void CMatrix::Form(double* values) {
     const velkora::FpGuard guard;

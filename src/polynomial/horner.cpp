@@ -4,9 +4,9 @@
 #include "polynomial/horner.h"
 
 #include "Velkora.h"
+#include "core/fp_guard.h"
+#include "core/scratch.h"
 #include "kernels/kernels.h"
-#include "matrix/fp_guard.h"
-#include "matrix/scratch.h"
 
 double Gorner(double* coefficients, double x, int n) {
     const velkora::FpGuard guard;

@@ -3,9 +3,9 @@
 #include "polynomial/round.h"
 
 #include "Velkora.h"
+#include "core/fp_guard.h"
 #include "kernels/kernels.h"
 #include "kernels/rounding.h"
-#include "matrix/fp_guard.h"
 
 int Round(double x) {
     const velkora::FpGuard guard;

@@ -507,7 +507,7 @@ static void check_failures(void) {
     check(strcmp(v.message(VELKORA_NO_MEMORY), "There is no memory !!!") == 0 &&
               strcmp(v.message(VELKORA_OK), "success") == 0 && strcmp(v.message(42), "unknown status") == 0 &&
               strcmp(v.message(-1), "unknown status") == 0 &&
-              strncmp(v.message(VELKORA_SINGULAR), "singular", 8) == 0 &&
+              strcmp(v.message(VELKORA_SINGULAR), "singular: a pivot is not greater than 1e-10") == 0 &&
               strncmp(v.message(VELKORA_INVALID_ARGUMENT), "invalid argument", 16) == 0,
           "a static message for every status, unknown ones included");
     check(v.version() == VELKORA_TEST_VERSION, "velkora_version() is the project's version");

@@ -3,7 +3,7 @@
 #ifndef VELKORA_TESTS_GOLDEN_CALLER_STATES_H
 #define VELKORA_TESTS_GOLDEN_CALLER_STATES_H
 
-#include "matrix/fp_guard.h"
+#include "core/fp_guard.h"
 
 namespace golden {
 

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "Velkora.h"
-#include "matrix/fp_guard.h"
+#include "core/fp_guard.h"
 
 namespace golden {
 

@@ -4,8 +4,8 @@
 #include <mutex>
 #include <unordered_map>
 
-#include "matrix/allocator.h"
-#include "matrix/memory_limit.h"
+#include "core/allocator.h"
+#include "core/memory_limit.h"
 
 namespace testheap {
 namespace {

@@ -2,8 +2,8 @@
 // block of its own: every such row points at one static marker, which keeps
 // the row table free of nulls and which the release of storage skips. A
 // 10^7 x 0 matrix then costs its row table alone.
-#ifndef VELKORA_SRC_MATRIX_EMPTY_ROW_H
-#define VELKORA_SRC_MATRIX_EMPTY_ROW_H
+#ifndef VELKORA_SRC_CORE_EMPTY_ROW_H
+#define VELKORA_SRC_CORE_EMPTY_ROW_H
 
 namespace velkora {
 
@@ -15,4 +15,4 @@ inline double* EmptyRow() noexcept {
 
 }  // namespace velkora
 
-#endif  // VELKORA_SRC_MATRIX_EMPTY_ROW_H
+#endif  // VELKORA_SRC_CORE_EMPTY_ROW_H

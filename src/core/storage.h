@@ -1,8 +1,8 @@
 // Obtaining and giving back the storage of one matrix: a row table of nRows
 // pointers, then rows 0, 1, ... of nCols doubles each, one block per row
 // (rows of no columns all point at EmptyRow, which is no block).
-#ifndef VELKORA_SRC_MATRIX_STORAGE_H
-#define VELKORA_SRC_MATRIX_STORAGE_H
+#ifndef VELKORA_SRC_CORE_STORAGE_H
+#define VELKORA_SRC_CORE_STORAGE_H
 
 namespace velkora {
 
@@ -21,4 +21,4 @@ void CopyRows(double* const* to, const double* const* from, int rows, int cols) 
 
 }  // namespace velkora
 
-#endif  // VELKORA_SRC_MATRIX_STORAGE_H
+#endif  // VELKORA_SRC_CORE_STORAGE_H

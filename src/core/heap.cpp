@@ -2,13 +2,13 @@
 // requests itself, so matrices may be built from several threads at once.
 //
 // No blocks are kept back between requests: a per-thread cache of freed
-// small blocks was measured (a sixth off Det and Gauss at order 16, nothing
+// small blocks was measured (it shortened Det and Gauss at order 16 only, not
 // at orders 4 and 8) and left out, because it needed a size header on every
 // block and had to hand blocks back while its thread was being torn down.
 #include <cstdlib>
 
-#include "matrix/allocator.h"
-#include "matrix/memory_limit.h"
+#include "core/allocator.h"
+#include "core/memory_limit.h"
 
 namespace velkora {
 

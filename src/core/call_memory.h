@@ -3,8 +3,8 @@
 // obtains anything, and the term of a caller's total when another entry
 // point calls it (the C interface, the fit). Defined beside the entry point
 // whose arrays they count. A shape that cannot be had counts SIZE_MAX.
-#ifndef VELKORA_SRC_MATRIX_CALL_MEMORY_H
-#define VELKORA_SRC_MATRIX_CALL_MEMORY_H
+#ifndef VELKORA_SRC_CORE_CALL_MEMORY_H
+#define VELKORA_SRC_CORE_CALL_MEMORY_H
 
 #include <cstddef>
 
@@ -43,4 +43,4 @@ std::size_t FitHeapBytes(int n, int m);
 
 }  // namespace velkora
 
-#endif  // VELKORA_SRC_MATRIX_CALL_MEMORY_H
+#endif  // VELKORA_SRC_CORE_CALL_MEMORY_H

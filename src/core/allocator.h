@@ -1,8 +1,8 @@
 // The library's own allocator. All matrix storage and every scratch array
 // come from here; exhaustion is reported by a null result, never by an
 // exception.
-#ifndef VELKORA_SRC_MATRIX_ALLOCATOR_H
-#define VELKORA_SRC_MATRIX_ALLOCATOR_H
+#ifndef VELKORA_SRC_CORE_ALLOCATOR_H
+#define VELKORA_SRC_CORE_ALLOCATOR_H
 
 #include <cstddef>
 
@@ -27,4 +27,4 @@ std::size_t HeapRoom() noexcept;
 
 }  // namespace velkora
 
-#endif  // VELKORA_SRC_MATRIX_ALLOCATOR_H
+#endif  // VELKORA_SRC_CORE_ALLOCATOR_H

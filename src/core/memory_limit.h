@@ -16,13 +16,13 @@
 // earlier. Each block is checked again where it is obtained (StorageFits,
 // the scratch arena), so that a path no entry point counted is still held
 // to the bound.
-#ifndef VELKORA_SRC_MATRIX_MEMORY_LIMIT_H
-#define VELKORA_SRC_MATRIX_MEMORY_LIMIT_H
+#ifndef VELKORA_SRC_CORE_MEMORY_LIMIT_H
+#define VELKORA_SRC_CORE_MEMORY_LIMIT_H
 
 #include <cstddef>
 #include <cstdint>
 
-#include "matrix/failure.h"
+#include "core/failure.h"
 
 namespace velkora {
 
@@ -107,4 +107,4 @@ std::size_t ProcessMemoryRoom() noexcept;
 
 }  // namespace velkora
 
-#endif  // VELKORA_SRC_MATRIX_MEMORY_LIMIT_H
+#endif  // VELKORA_SRC_CORE_MEMORY_LIMIT_H

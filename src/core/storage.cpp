@@ -1,11 +1,11 @@
-#include "matrix/storage.h"
+#include "core/storage.h"
 
 #include <cstring>
 
-#include "matrix/allocator.h"
-#include "matrix/empty_row.h"
-#include "matrix/failure.h"
-#include "matrix/memory_limit.h"
+#include "core/allocator.h"
+#include "core/empty_row.h"
+#include "core/failure.h"
+#include "core/memory_limit.h"
 
 namespace velkora {
 

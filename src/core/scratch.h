@@ -1,19 +1,30 @@
 // The scratch arena of one call: on the stack when it needs few doubles,
 // else one block from the library's allocator (the allocation failure when
-// it is exhausted), given back on every way out. A call sizes it once for
-// all its arrays (Doubles), then carves them from it in turn (Take), each
-// aligned as a double is. The elimination's bookkeeping, the solver's
+// it is exhausted), given back on every way out. A call lays out all its
+// arrays in one routine over a Layout, run once to count them and once more
+// to carve them from the arena in turn (Take), each aligned as a double is;
+// in builds with assertions (debug, sanitizers) a take past the doubles the
+// arena was sized for stops the program. The elimination's bookkeeping, the solver's
 // slots, the working copies of Det and Rang and the product's packing area
 // all come from one.
-#ifndef VELKORA_SRC_MATRIX_SCRATCH_H
-#define VELKORA_SRC_MATRIX_SCRATCH_H
+#ifndef VELKORA_SRC_CORE_SCRATCH_H
+#define VELKORA_SRC_CORE_SCRATCH_H
 
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 
-#include "matrix/allocator.h"
-#include "matrix/failure.h"
-#include "matrix/memory_limit.h"
+#include "core/allocator.h"
+#include "core/failure.h"
+#include "core/memory_limit.h"
+
+// Whether every take is checked against the doubles the arena was sized
+// for: in builds with assertions, which the debug and sanitizer builds are.
+#if !defined(NDEBUG)
+#define VELKORA_SCRATCH_CHECKS 1
+#else
+#define VELKORA_SCRATCH_CHECKS 0
+#endif
 
 namespace velkora {
 
@@ -58,6 +69,9 @@ public:
             if (block_ == nullptr) ThrowNoMemory();
         }
         next_ = block_ != nullptr ? Aligned(block_) : local_;
+#if VELKORA_SCRATCH_CHECKS
+        left_ = doubles;
+#endif
     }
     ~Scratch() { Release(block_); }
     Scratch(const Scratch&) = delete;
@@ -67,11 +81,17 @@ public:
     double* get() { return reinterpret_cast<double*>(block_ != nullptr ? Aligned(block_) : local_); }
 
     // The next count elements of type T; the caller sized the arena for
-    // every array it takes.
+    // every array it takes (checked where VELKORA_SCRATCH_CHECKS is set).
     template <typename T>
     T* Take(std::size_t count) {
         T* first = reinterpret_cast<T*>(next_);
-        next_ += Doubles<T>(count) * sizeof(double);
+        const std::size_t doubles = Doubles<T>(count);
+#if VELKORA_SCRATCH_CHECKS
+        // Past what was counted: an overrun of the arena, never a result.
+        if (doubles > left_) __builtin_trap();
+        left_ -= doubles;
+#endif
+        next_ += doubles * sizeof(double);
         return first;
     }
 
@@ -91,8 +111,51 @@ private:
     alignas(kAlignment) unsigned char local_[kLocalDoubles * sizeof(double)];
     unsigned char* block_ = nullptr;
     unsigned char* next_;
+#if VELKORA_SCRATCH_CHECKS
+    unsigned long long left_;  // doubles not yet taken of those counted
+#endif
+};
+
+// One run of an arena user's layout routine, which takes every array it
+// needs in turn: without an arena it only counts their doubles (Total, the
+// size of the arena to make), on an arena it carves them from it. The same
+// routine run both ways keeps the count and the carving one list.
+//
+// Counting is in 64 bits, so that a count no size_t holds (on a 32-bit
+// target) reaches the arena, which refuses it, rather than wrapping.
+template <typename Arena>
+class Layout {
+public:
+    Layout() = default;                           // counts
+    explicit Layout(Arena& arena) : arena_(&arena) {}  // carves
+
+    // The next count elements of type T, or null while counting.
+    template <typename T>
+    T* Take(unsigned long long count) {
+        static_assert(sizeof(T) <= sizeof(double) || sizeof(T) % sizeof(double) == 0,
+                      "an element of whole doubles or of less than one");
+        constexpr std::size_t kBytes = sizeof(T), kDouble = sizeof(double);
+        const unsigned long long doubles = kBytes >= kDouble ? Times(count, kBytes / kDouble)
+                                                             : (Times(count, kBytes) + kDouble - 1) / kDouble;
+        total_ = total_ > ULLONG_MAX - doubles ? ULLONG_MAX : total_ + doubles;
+        return arena_ == nullptr ? nullptr : arena_->template Take<T>(static_cast<std::size_t>(count));
+    }
+
+    // The doubles taken so far.
+    unsigned long long Total() const { return total_; }
+
+private:
+    // a * b (b > 0), or kHuge where that is larger: more than any arena
+    // can have, with room left to round up to whole doubles.
+    static constexpr unsigned long long kHuge = ULLONG_MAX / 2;
+    static unsigned long long Times(unsigned long long a, unsigned long long b) {
+        return a > kHuge / b ? kHuge : a * b;
+    }
+
+    Arena* arena_ = nullptr;
+    unsigned long long total_ = 0;
 };
 
 }  // namespace velkora
 
-#endif  // VELKORA_SRC_MATRIX_SCRATCH_H
+#endif  // VELKORA_SRC_CORE_SCRATCH_H

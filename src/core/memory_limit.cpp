@@ -1,7 +1,7 @@
-#include "matrix/memory_limit.h"
+#include "core/memory_limit.h"
 
-#include "matrix/allocator.h"
-#include "matrix/cgroup_memory.h"
+#include "core/allocator.h"
+#include "core/cgroup_memory.h"
 
 #if defined(__linux__)
 #include <cstring>

@@ -26,8 +26,8 @@
 //
 // Only C-level headers: the Microsoft-ABI module is built without the C++
 // library and without the compiler's run-time.
-#ifndef VELKORA_SRC_MATRIX_FP_GUARD_H
-#define VELKORA_SRC_MATRIX_FP_GUARD_H
+#ifndef VELKORA_SRC_CORE_FP_GUARD_H
+#define VELKORA_SRC_CORE_FP_GUARD_H
 
 #if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
 #include <immintrin.h>
@@ -122,4 +122,4 @@ decltype(auto) InStandardState(Body&& body) {
 
 }  // namespace velkora
 
-#endif  // VELKORA_SRC_MATRIX_FP_GUARD_H
+#endif  // VELKORA_SRC_CORE_FP_GUARD_H

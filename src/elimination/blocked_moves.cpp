@@ -1,5 +1,5 @@
 // The record of the blocked elimination's moves: record, replay, rebuild.
-#include "elimination/moves.h"
+#include "elimination/blocked_moves.h"
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
 // The memory cgroups of the process, read with open and read into buffers
 // on the stack: no heap (a check that runs before a call obtains anything
 // obtains nothing itself), no stdio, and safe from any thread.
-#include "matrix/cgroup_memory.h"
+#include "core/cgroup_memory.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "matrix/allocator.h"
+#include "core/allocator.h"
 
 #include <cstdint>
 

@@ -4,8 +4,8 @@
 // when it makes its choice, replays the exchanges on rows that missed them,
 // and has the rows rebuilt at the end into what the step-by-step form
 // leaves; its arithmetic never looks at a permutation itself.
-#ifndef VELKORA_SRC_ELIMINATION_MOVES_H
-#define VELKORA_SRC_ELIMINATION_MOVES_H
+#ifndef VELKORA_SRC_ELIMINATION_BLOCKED_MOVES_H
+#define VELKORA_SRC_ELIMINATION_BLOCKED_MOVES_H
 
 #include <cstddef>
 
@@ -15,23 +15,34 @@ namespace velkora {
 
 class MoveRecord {
 public:
-    // The arena doubles the record of an order-n system in panels of
-    // panelSteps steps takes (counted in size_t: a call's total counts them
-    // for orders whose 2 n no int holds, before it refuses them).
-    template <typename Arena>
-    static std::size_t Doubles(int n, int panelSteps) {
-        return 4 * Arena::template Doubles<int>(n) + Arena::template Doubles<int>(2 * static_cast<std::size_t>(n)) +
-               Arena::template Doubles<int>(Panels(n, panelSteps));
+    // The record's arrays, from the arena of the elimination.
+    struct Arrays {
+        int* physical;
+        int* logical;
+        int* origin;
+        int* cameUp;
+        int* exchanges;
+        int* panelExchanges;
+    };
+    // The arrays of an order-n system in panels of panelSteps steps, taken
+    // from a layout (core/scratch.h) that counts or carves them.
+    template <typename Layout>
+    static Arrays Lay(Layout& l, int n, int panelSteps) {
+        Arrays a;
+        a.physical = l.template Take<int>(n);
+        a.logical = l.template Take<int>(n);
+        a.origin = l.template Take<int>(n);
+        a.cameUp = l.template Take<int>(n);
+        a.exchanges = l.template Take<int>(2 * static_cast<unsigned long long>(n));
+        a.panelExchanges = l.template Take<int>(Panels(n, panelSteps));
+        return a;
     }
 
-    // Every column and row where it started; its arrays from the arena.
-    template <typename Arena>
-    MoveRecord(Arena& arena, int n, int panelSteps)
-        : n_(n), panelSteps_(panelSteps),
-          physical_(arena.template Take<int>(n)), logical_(arena.template Take<int>(n)),
-          origin_(arena.template Take<int>(n)), cameUp_(arena.template Take<int>(n)),
-          exchanges_(arena.template Take<int>(2 * static_cast<std::size_t>(n))),
-          panelExchanges_(arena.template Take<int>(Panels(n, panelSteps))) {
+    // Every column and row where it started, in arrays carved by Lay.
+    MoveRecord(const Arrays& a, int n, int panelSteps)
+        : n_(n), panelSteps_(panelSteps), physical_(a.physical), logical_(a.logical),
+          origin_(a.origin), cameUp_(a.cameUp), exchanges_(a.exchanges),
+          panelExchanges_(a.panelExchanges) {
         Start();
     }
 
@@ -93,4 +104,4 @@ private:
 
 }  // namespace velkora
 
-#endif  // VELKORA_SRC_ELIMINATION_MOVES_H
+#endif  // VELKORA_SRC_ELIMINATION_BLOCKED_MOVES_H

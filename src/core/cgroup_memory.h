@@ -4,8 +4,8 @@
 // /proc/self/mountinfo. A container's memory limit (docker run --memory, a
 // Kubernetes limit) is one of them; when the group reaches it, the kernel
 // ends one of its processes.
-#ifndef VELKORA_SRC_MATRIX_CGROUP_MEMORY_H
-#define VELKORA_SRC_MATRIX_CGROUP_MEMORY_H
+#ifndef VELKORA_SRC_CORE_CGROUP_MEMORY_H
+#define VELKORA_SRC_CORE_CGROUP_MEMORY_H
 
 #include <cstddef>
 
@@ -30,4 +30,4 @@ std::size_t CgroupRoom() noexcept;
 
 }  // namespace velkora
 
-#endif  // VELKORA_SRC_MATRIX_CGROUP_MEMORY_H
+#endif  // VELKORA_SRC_CORE_CGROUP_MEMORY_H
