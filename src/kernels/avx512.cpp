@@ -6,9 +6,10 @@
 // opmask and ZMM registers. Nothing here is inline code shared with other
 // files, so no AVX-512 instruction can leak into them.
 //
-// The fit's sums (whose tiles are laid out for at most four doubles a
-// vector) keep vectors of four, the AVX2 form's source and padded width
-// compiled here beside the rest; products and elimination updates narrower
+// The fit's sums keep the AVX2 form's layout (its source and padded width
+// compiled here in `fit`): below degree 8 they are that form's, from it on
+// its rows go through tiles of eight-double vectors (fit_sums_wide.inc, in
+// `wide`); products and elimination updates narrower
 // than eight columns take the AVX2 form's loops, which compute four of them
 // side by side where this form would take each alone. The columns past the
 // last whole vector of a wider one take one masked vector (kernel_body.inc
