@@ -317,7 +317,7 @@ TEST_P(Kernels, FitSumsTakeEveryPointsPowersInOrder) {
     };
     const Sweep sweeps[] = {
         {{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}, {1, 3, 4, 5, 31, 32, 33, 127, 128, 129, 300}},
-        {{20, 40}, {5, 129}},
+        {{16, 20, 40}, {5, 129}},
     };
     for (auto [name, form] : Forms()) {
         for (const Sweep& sweep : sweeps) {

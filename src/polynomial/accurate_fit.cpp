@@ -100,10 +100,14 @@ struct Work {
 
 void Lay(Layout<Arena>& l, Work& w, int size, int width, int fitPoints, bool covariance) {
     const std::size_t s = static_cast<std::size_t>(size);
+    // The kernels' chunk of rows first, where the arena starts on a cache
+    // line, so that no vector of a row straddles two lines (after the
+    // distinct abscissas and a chunk's variables, at degree 10 it started 24
+    // bytes into one, and the sums took 1.2 times as long).
+    w.rows = l.Take<double>(static_cast<std::size_t>(fitPoints) * width);
     w.distinct = l.Take<double>(s);
     w.t = l.Take<double>(kChunk);
     w.ys = l.Take<double>(kChunk);
-    w.rows = l.Take<double>(static_cast<std::size_t>(fitPoints) * width);
     w.normalData = l.Take<double>(s * width);
     w.normal = l.Take<double*>(s);
     w.system = l.Take<double>(s * s);
