@@ -110,11 +110,7 @@ ${gcc_copyright}.)\n\n")
 which the C++ library of the posix thread model is built on: its files,
 their copyright holders and their licences, as follows. (From
 ${mingw_copyright}.)\n\n")
-    velkora_copyright_part(${mingw_copyright} "Files: mingw-w64-libraries/winpthreads/*"
-                           "Files: mingw-w64-libraries/winpthreads/src/libgcc/dll_math.c")
-    foreach(licence expat BSD-3-clause public-domain)
-      velkora_copyright_part(${mingw_copyright} "\n\nLicense: ${licence}\n" "License: ${licence}\n")
-    endforeach()
+    velkora_winpthreads_parts()
   endif()
   set(notice ${PROJECT_BINARY_DIR}/programs-licences/programs.txt)
   file(WRITE ${notice} "${text}")

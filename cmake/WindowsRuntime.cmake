@@ -67,6 +67,18 @@ function(velkora_copyright_part file first last)
   set(text "${text}${part}\n\n" PARENT_SCOPE)
 endfunction()
 
+# Appends to text winpthreads' parts of mingw-w64's copyright file: its
+# Files paragraph and the licences it names.
+function(velkora_winpthreads_parts)
+  velkora_copyright_part(${mingw_copyright} "Files: mingw-w64-libraries/winpthreads/*"
+                         "Files: mingw-w64-libraries/winpthreads/src/libgcc/dll_math.c")
+  foreach(licence expat BSD-3-clause public-domain)
+    # The licence's own paragraph, not a line of a Files paragraph naming it.
+    velkora_copyright_part(${mingw_copyright} "\n\nLicense: ${licence}\n" "License: ${licence}\n")
+  endforeach()
+  set(text "${text}" PARENT_SCOPE)
+endfunction()
+
 set(text "libstdc++-6.dll and ${unwinder} are parts of GCC, the GNU Compiler
 Collection: the GNU C++ library and libgcc, licensed under the GNU General
 Public License, version 3 or later (GPL-3.txt beside this file), with
@@ -79,10 +91,5 @@ configure_file(/usr/share/common-licenses/GPL-3 ${VELKORA_RUNTIME_LICENCES}/GPL-
 set(text "libwinpthread-1.dll is winpthreads, of the mingw-w64 project: its files,
 their copyright holders and their licences, as follows. (From
 ${mingw_copyright}.)\n\n")
-velkora_copyright_part(${mingw_copyright} "Files: mingw-w64-libraries/winpthreads/*"
-                       "Files: mingw-w64-libraries/winpthreads/src/libgcc/dll_math.c")
-foreach(licence expat BSD-3-clause public-domain)
-  # The licence's own paragraph, not a line of a Files paragraph naming it.
-  velkora_copyright_part(${mingw_copyright} "\n\nLicense: ${licence}\n" "License: ${licence}\n")
-endforeach()
+velkora_winpthreads_parts()
 file(WRITE ${VELKORA_RUNTIME_LICENCES}/winpthreads.txt "${text}")
