@@ -13,9 +13,9 @@ What the build needs and cannot install itself (pip runs it offline, with
 --no-build-isolation) it names before it starts: the Python package wheel,
 CMake and a C++17 compiler."""
 import glob
-import importlib.util
 import os
 import re
+import runpy
 import shutil
 import subprocess
 import sys
@@ -59,10 +59,7 @@ def module_name():
     package's loader reads too (velkora/_module_names.py, loaded by its path:
     importing the package would load the module)."""
     path = Path(__file__).resolve().parent / "velkora" / "_module_names.py"
-    spec = importlib.util.spec_from_file_location("velkora_module_names", path)
-    names = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(names)
-    return names.module_names()[0]
+    return runpy.run_path(str(path))["module_names"]()[0]
 
 
 class BuildWithModule(build_py):
