@@ -4,7 +4,6 @@
 // copy it: Gauss works in place), velkora_multiply against the product into
 // a new matrix. The C caller's arrays are row-major and made once; the
 // interface's own copies, views and results are all in its time.
-#include <cstring>
 #include <vector>
 
 #include "sizes.h"
@@ -23,12 +22,6 @@ void CDet(benchmark::State& state) {
     }
 }
 
-void CMatrixDet(benchmark::State& state) {
-    const int n = static_cast<int>(state.range(0));
-    CMatrix a = bench::Matrix(n, n, bench::Values(n, n, bench::kDetMoving));
-    for (auto _ : state) benchmark::DoNotOptimize(a.Det());
-}
-
 void CSolve(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     const std::vector<double> a = bench::Values(n, n, bench::kGaussMoving);
@@ -37,21 +30,6 @@ void CSolve(benchmark::State& state) {
     for (auto _ : state) {
         benchmark::DoNotOptimize(velkora_solve(n, a.data(), b.data(), x.data()));
         benchmark::DoNotOptimize(x.data());
-    }
-}
-
-void CMatrixSolve(benchmark::State& state) {
-    const int n = static_cast<int>(state.range(0));
-    const CMatrix a = bench::Matrix(n, n, bench::Values(n, n, bench::kGaussMoving));
-    const CMatrix b = bench::Matrix(n, 1, bench::Values(n, 1, bench::kGaussRhs));
-    CMatrix work(n, n, true), column(1, n, true);  // (columns, rows)
-    std::vector<double> x(n);
-    for (auto _ : state) {
-        for (int i = 0; i < n; ++i) {
-            std::memcpy(work.m_pData[i], a.m_pData[i], static_cast<size_t>(n) * sizeof(double));
-            column.m_pData[i][0] = b.m_pData[i][0];
-        }
-        benchmark::DoNotOptimize(work.Gauss(column, x.data()));
     }
 }
 
@@ -69,8 +47,8 @@ void CMultiply(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(CDet)->Name("c_det/velkora")->Apply(bench::CInterfaceOrders);
-BENCHMARK(CMatrixDet)->Name("c_det/cmatrix")->Apply(bench::CInterfaceOrders);
 BENCHMARK(CSolve)->Name("c_solve/velkora")->Apply(bench::CInterfaceOrders);
-BENCHMARK(CMatrixSolve)->Name("c_solve/cmatrix")->Apply(bench::CInterfaceOrders);
 BENCHMARK(CMultiply)->Name("c_multiply/velkora")->Apply(bench::CInterfaceOrders);
-// c_multiply/cmatrix is the product benchmark's own function (bench_product.cpp).
+// The CMatrix calls they wrap, c_*/cmatrix, are the elimination's and the
+// product's own benchmarks on the same matrices (bench_elimination.cpp,
+// bench_product.cpp).

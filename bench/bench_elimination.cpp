@@ -98,5 +98,10 @@ BENCHMARK(GaussVelkora<bench::kGauss, Pivots::kInPlace>)->Name("gauss_ftz_caller
     ->Setup(bench::FastMathCaller)->Teardown(bench::StandardCaller);
 BENCHMARK(GaussOpenBlas<bench::kGauss, Pivots::kInPlace>)->Name("gauss_in_place/openblas")->Apply(bench::EliminationOrders);
 BENCHMARK(GaussVelkora<bench::kGaussMoving, Pivots::kMoving>)->Name("gauss_moving/velkora")->Apply(bench::EliminationOrders);
+// The CMatrix calls that velkora_det and velkora_solve wrap, on the matrices
+// bench_c_interface.cpp passes them (Gauss on copies, as the C interface
+// copies the system).
+BENCHMARK(DetVelkora<bench::kDetMoving, Pivots::kMoving>)->Name("c_det/cmatrix")->Apply(bench::CInterfaceOrders);
+BENCHMARK(GaussVelkora<bench::kGaussMoving, Pivots::kMoving>)->Name("c_solve/cmatrix")->Apply(bench::CInterfaceOrders);
 BENCHMARK(GaussOpenBlas<bench::kGaussMoving, Pivots::kMoving>)->Name("gauss_moving/openblas")->Apply(bench::EliminationOrders);
 BENCHMARK(RankVelkora)->Name("rank/velkora")->Apply(bench::RankOrders);
