@@ -126,12 +126,9 @@ public:
             UpdateTrailing();
         }
         WriteBackRightHandSide();
-        if (leaves_ == Leaves::kDiagonal) {
-            for (int r = 0; r < n_; ++r) t_[r] = rows_[r];
-        } else {
-            moves_.ReplayExchanges(rows_, steps);  // every row is of an earlier panel now
-            moves_.Rebuild(rows_, t_, steps - 1, true, rebuildRoom(), buffer_);
-        }
+        // Every row is of an earlier panel now.
+        if (MovesRowsAbove(leaves_)) moves_.ReplayExchanges(rows_, steps);
+        HandBackRows(steps - 1, true);
         return true;
     }
 
@@ -227,12 +224,12 @@ private:
         }
 
         // The step's factors and its residues over the column side by side,
-        // then the residues into the rows below, and the right-hand side. A
-        // working copy without one keeps no residues: nothing reads a pivot
-        // column's elements below its pivot again.
+        // then the residues into the rows below, and the right-hand side.
+        // Without residues kept (KeepsResidues) and without a right-hand
+        // side, the rows below are left alone.
         double* const factors = stepColumns_[k];
         kernels_.factors(column_, n_ - s0_, pivot, factors, residues_);
-        if (leaves_ == Leaves::kSystem || b_ != nullptr || many_ != nullptr) {
+        if (KeepsResidues(leaves_) || b_ != nullptr || many_ != nullptr) {
             for (int r = s + 1; r < n_; ++r) {
                 const int i = local_[r];
                 rows_[r][p] = residues_[i];
@@ -351,19 +348,31 @@ private:
             for (int r = 0; r < n_; ++r) b_[r][0] = rhs_[r];
     }
 
-    // Step s found no usable pivot: the pending steps of the panel are
-    // applied, the columns put in their logical order, and the rows rebuilt,
-    // so the table stands as the step-by-step form leaves it.
+    // Step s found no usable pivot. Where the table is read afterwards, the
+    // pending steps of the panel are applied and every row's columns put in
+    // their logical order, and the rows handed back, so the table stands as
+    // the step-by-step form leaves it.
     void GiveUp(int s) {
         WriteBackRightHandSide();
-        if (leaves_ == Leaves::kDiagonal) {
-            for (int r = 0; r < n_; ++r) t_[r] = rows_[r];
-            return;
+        if (ReadAfterFailure(leaves_)) {
+            for (int r = s + 1; r < n_; ++r) BringUp(r, s, s + 1);
+            moves_.ReplayExchanges(rows_, s0_);
+            moves_.PutColumnsInOrder(rows_, s0_, buffer_);
         }
-        for (int r = s + 1; r < n_; ++r) BringUp(r, s, s + 1);
-        moves_.ReplayExchanges(rows_, s0_);
-        moves_.PutColumnsInOrder(rows_, s0_, buffer_);
-        moves_.Rebuild(rows_, t_, s, false, rebuildRoom(), buffer_);
+        HandBackRows(s, false);
+    }
+
+    // The rows handed back after the steps up to last (complete: whether
+    // last was carried out, else it only made its moves). Where the caller's
+    // row pointers stay, the rows' contents are rebuilt under them as the
+    // step-by-step form leaves them, the residues back at their positions;
+    // else the row pointers are left in the rows' order by position.
+    void HandBackRows(int last, bool complete) {
+        if (RowPointersStay(leaves_)) {
+            moves_.Rebuild(rows_, t_, last, complete, rebuildRoom(), buffer_);
+        } else {
+            for (int r = 0; r < n_; ++r) t_[r] = rows_[r];
+        }
     }
 
     double** const t_;
