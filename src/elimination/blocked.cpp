@@ -303,7 +303,7 @@ private:
     void PlaceColumns() {
         int pairs[2 * kPanelSteps];
         const int count = moves_.PlaceColumns(s0_, end_, pairs);
-        for (int r = s0_; r < n_; ++r) MoveRecord::Exchange(rows_[r], pairs, count);
+        for (int r = s0_; r < n_; ++r) MoveRecord::ExchangePairsInRow(rows_[r], pairs, count);
         moves_.EndPanel(s0_);
     }
 
