@@ -73,7 +73,7 @@ struct PanelArrays {
     double* gathered_;       // one row's factors of the panel's steps
     double** rows_;          // position -> its row
     double** localRows_;     // place in the panel -> its row
-    double** listRows_;      // rows taking the whole panel at its end (then rebuildRoom())
+    double** rowRoom_;       // n row pointers, used in turn: wholePanelRows(), rebuildRoom()
     double** pivots_;        // the panel's pivot rows, by step
     double** stepColumns_;   // step of the panel -> its factors by place
     int* applied_;           // place in the panel -> steps its row took across its width
@@ -146,7 +146,7 @@ public:
         a.gathered_ = l.template Take<double>(panel + 1);
         a.rows_ = l.template Take<double*>(n);
         a.localRows_ = l.template Take<double*>(n);
-        a.listRows_ = l.template Take<double*>(n);
+        a.rowRoom_ = l.template Take<double*>(n);
         a.pivots_ = l.template Take<double*>(panel);
         a.stepColumns_ = l.template Take<double*>(panel);
         a.applied_ = l.template Take<int>(n);
@@ -169,9 +169,12 @@ public:
     }
 
 private:
-    // listRows_ is used by the panels alone: once they are done (the last
-    // one, or at a failed step), it is the room Rebuild needs.
-    double** rebuildRoom() { return listRows_; }
+    // rowRoom_'s two uses, one after the other: while the panels run, the
+    // list of the rows that take a whole panel at its end (UpdateTrailing);
+    // once they are done (the last one, or at a failed step), the room
+    // Rebuild needs for the rows by position as each step found them.
+    double** wholePanelRows() { return rowRoom_; }
+    double** rebuildRoom() { return rowRoom_; }
 
     static int PanelSteps(int n) {
         const int steps = n <= kShortPanelOrder ? kShortPanelSteps : kPanelSteps;
@@ -316,12 +319,13 @@ private:
     void UpdateTrailing() {
         const int places = n_ - s0_;
         const int steps = end_ - s0_;
-        for (int i = 0; i < places; ++i) listRows_[i] = nullptr;
+        double** const list = wholePanelRows();
+        for (int i = 0; i < places; ++i) list[i] = nullptr;
         int count = 0;
         for (int r = end_; r < n_; ++r) {
             const int i = local_[r];
             if (applied_[i] == s0_) {
-                listRows_[i] = rows_[r];
+                list[i] = rows_[r];
                 ++count;
             } else {
                 const int from = applied_[i];
@@ -331,15 +335,15 @@ private:
             }
         }
         for (int lo = 0, hi = places - 1;; ++lo, --hi) {
-            while (lo < count && listRows_[lo] != nullptr) ++lo;
+            while (lo < count && list[lo] != nullptr) ++lo;
             if (lo >= count) break;
-            while (listRows_[hi] == nullptr) --hi;
-            listRows_[lo] = listRows_[hi];
-            listRows_[hi] = nullptr;
+            while (list[hi] == nullptr) --hi;
+            list[lo] = list[hi];
+            list[hi] = nullptr;
             for (int k = 0; k < steps; ++k) stepColumns_[k][lo] = stepColumns_[k][hi];
         }
         const bool packs = kernels_.workDoubles(count, steps, n_ - end_) != 0;
-        kernels_.subtractStepsTransposed(stepColumns_, pivots_, listRows_, count, steps, end_, n_,
+        kernels_.subtractStepsTransposed(stepColumns_, pivots_, list, count, steps, end_, n_,
                                          packs ? packed_ : nullptr);
     }
 
