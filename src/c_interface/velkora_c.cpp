@@ -33,7 +33,6 @@
 #include "elimination/elimination.h"
 #include "elimination/gauss.h"
 #include "elimination/pivot.h"
-#include "elimination/threshold.h"
 #include "elimination/working_copy.h"
 #include "matrix/elementwise.h"
 #include "matrix/product.h"
@@ -199,7 +198,7 @@ extern "C" {
 int VELKORA_C_CALL velkora_version(void) { return VELKORA_VERSION_NUMBER; }
 
 // The texts of VELKORA_SINGULAR and VELKORA_NO_MEMORY are made from the
-// headers that state the zero threshold (elimination/threshold.h) and the
+// headers that state the zero threshold (elimination/pivot.h) and the
 // allocation failure (core/failure.h). The public headers state the
 // threshold in words: a build whose threshold differs stops here until they
 // say the new one.

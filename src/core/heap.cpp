@@ -1,10 +1,11 @@
 // The process heap behind the allocator. malloc serialises concurrent
 // requests itself, so matrices may be built from several threads at once.
 //
-// No blocks are kept back between requests: a per-thread cache of freed
-// small blocks was measured (it shortened Det and Gauss at order 16 only, not
-// at orders 4 and 8) and left out, because it needed a size header on every
-// block and had to hand blocks back while its thread was being torn down.
+// No blocks are kept back between requests. A per-thread cache of freed
+// small blocks was tried and left out: it needs a size header on every block
+// and must hand its blocks back while its thread is being torn down, and the
+// small orders of Det and Gauss, the calls it could shorten, did not repay
+// that (det_in_place and gauss_in_place in bench/ measure them).
 #include <cstdlib>
 
 #include "core/allocator.h"

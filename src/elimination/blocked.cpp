@@ -73,7 +73,7 @@ struct PanelArrays {
     double* gathered_;       // one row's factors of the panel's steps
     double** rows_;          // position -> its row
     double** localRows_;     // place in the panel -> its row
-    double** listRows_;      // rows taking the whole panel at its end (then rebuildRoom())
+    double** rowRoom_;       // n row pointers, used in turn: wholePanelRows(), rebuildRoom()
     double** pivots_;        // the panel's pivot rows, by step
     double** stepColumns_;   // step of the panel -> its factors by place
     int* applied_;           // place in the panel -> steps its row took across its width
@@ -126,12 +126,9 @@ public:
             UpdateTrailing();
         }
         WriteBackRightHandSide();
-        if (leaves_ == Leaves::kDiagonal) {
-            for (int r = 0; r < n_; ++r) t_[r] = rows_[r];
-        } else {
-            moves_.ReplayExchanges(rows_, steps);  // every row is of an earlier panel now
-            moves_.Rebuild(rows_, t_, steps - 1, true, rebuildRoom(), buffer_);
-        }
+        // Every row is of an earlier panel now.
+        if (MovesRowsAbove(leaves_)) moves_.ReplayExchanges(rows_, steps);
+        HandBackRows(steps - 1, true);
         return true;
     }
 
@@ -149,7 +146,7 @@ public:
         a.gathered_ = l.template Take<double>(panel + 1);
         a.rows_ = l.template Take<double*>(n);
         a.localRows_ = l.template Take<double*>(n);
-        a.listRows_ = l.template Take<double*>(n);
+        a.rowRoom_ = l.template Take<double*>(n);
         a.pivots_ = l.template Take<double*>(panel);
         a.stepColumns_ = l.template Take<double*>(panel);
         a.applied_ = l.template Take<int>(n);
@@ -172,9 +169,12 @@ public:
     }
 
 private:
-    // listRows_ is used by the panels alone: once they are done (the last
-    // one, or at a failed step), it is the room Rebuild needs.
-    double** rebuildRoom() { return listRows_; }
+    // rowRoom_'s two uses, one after the other: while the panels run, the
+    // list of the rows that take a whole panel at its end (UpdateTrailing);
+    // once they are done (the last one, or at a failed step), the room
+    // Rebuild needs for the rows by position as each step found them.
+    double** wholePanelRows() { return rowRoom_; }
+    double** rebuildRoom() { return rowRoom_; }
 
     static int PanelSteps(int n) {
         const int steps = n <= kShortPanelOrder ? kShortPanelSteps : kPanelSteps;
@@ -227,12 +227,12 @@ private:
         }
 
         // The step's factors and its residues over the column side by side,
-        // then the residues into the rows below, and the right-hand side. A
-        // working copy without one keeps no residues: nothing reads a pivot
-        // column's elements below its pivot again.
+        // then the residues into the rows below, and the right-hand side.
+        // Without residues kept (KeepsResidues) and without a right-hand
+        // side, the rows below are left alone.
         double* const factors = stepColumns_[k];
         kernels_.factors(column_, n_ - s0_, pivot, factors, residues_);
-        if (leaves_ == Leaves::kSystem || b_ != nullptr || many_ != nullptr) {
+        if (KeepsResidues(leaves_) || b_ != nullptr || many_ != nullptr) {
             for (int r = s + 1; r < n_; ++r) {
                 const int i = local_[r];
                 rows_[r][p] = residues_[i];
@@ -306,7 +306,7 @@ private:
     void PlaceColumns() {
         int pairs[2 * kPanelSteps];
         const int count = moves_.PlaceColumns(s0_, end_, pairs);
-        for (int r = s0_; r < n_; ++r) MoveRecord::Exchange(rows_[r], pairs, count);
+        for (int r = s0_; r < n_; ++r) MoveRecord::ExchangePairsInRow(rows_[r], pairs, count);
         moves_.EndPanel(s0_);
     }
 
@@ -319,12 +319,13 @@ private:
     void UpdateTrailing() {
         const int places = n_ - s0_;
         const int steps = end_ - s0_;
-        for (int i = 0; i < places; ++i) listRows_[i] = nullptr;
+        double** const list = wholePanelRows();
+        for (int i = 0; i < places; ++i) list[i] = nullptr;
         int count = 0;
         for (int r = end_; r < n_; ++r) {
             const int i = local_[r];
             if (applied_[i] == s0_) {
-                listRows_[i] = rows_[r];
+                list[i] = rows_[r];
                 ++count;
             } else {
                 const int from = applied_[i];
@@ -334,15 +335,15 @@ private:
             }
         }
         for (int lo = 0, hi = places - 1;; ++lo, --hi) {
-            while (lo < count && listRows_[lo] != nullptr) ++lo;
+            while (lo < count && list[lo] != nullptr) ++lo;
             if (lo >= count) break;
-            while (listRows_[hi] == nullptr) --hi;
-            listRows_[lo] = listRows_[hi];
-            listRows_[hi] = nullptr;
+            while (list[hi] == nullptr) --hi;
+            list[lo] = list[hi];
+            list[hi] = nullptr;
             for (int k = 0; k < steps; ++k) stepColumns_[k][lo] = stepColumns_[k][hi];
         }
         const bool packs = kernels_.workDoubles(count, steps, n_ - end_) != 0;
-        kernels_.subtractStepsTransposed(stepColumns_, pivots_, listRows_, count, steps, end_, n_,
+        kernels_.subtractStepsTransposed(stepColumns_, pivots_, list, count, steps, end_, n_,
                                          packs ? packed_ : nullptr);
     }
 
@@ -351,19 +352,31 @@ private:
             for (int r = 0; r < n_; ++r) b_[r][0] = rhs_[r];
     }
 
-    // Step s found no usable pivot: the pending steps of the panel are
-    // applied, the columns put in their logical order, and the rows rebuilt,
-    // so the table stands as the step-by-step form leaves it.
+    // Step s found no usable pivot. Where the table is read afterwards, the
+    // pending steps of the panel are applied and every row's columns put in
+    // their logical order, and the rows handed back, so the table stands as
+    // the step-by-step form leaves it.
     void GiveUp(int s) {
         WriteBackRightHandSide();
-        if (leaves_ == Leaves::kDiagonal) {
-            for (int r = 0; r < n_; ++r) t_[r] = rows_[r];
-            return;
+        if (ReadAfterFailure(leaves_)) {
+            for (int r = s + 1; r < n_; ++r) BringUp(r, s, s + 1);
+            moves_.ReplayExchanges(rows_, s0_);
+            moves_.PutColumnsInOrder(rows_, s0_, buffer_);
         }
-        for (int r = s + 1; r < n_; ++r) BringUp(r, s, s + 1);
-        moves_.ReplayExchanges(rows_, s0_);
-        moves_.PutColumnsInOrder(rows_, s0_, buffer_);
-        moves_.Rebuild(rows_, t_, s, false, rebuildRoom(), buffer_);
+        HandBackRows(s, false);
+    }
+
+    // The rows handed back after the steps up to last (complete: whether
+    // last was carried out, else it only made its moves). Where the caller's
+    // row pointers stay, the rows' contents are rebuilt under them as the
+    // step-by-step form leaves them, the residues back at their positions;
+    // else the row pointers are left in the rows' order by position.
+    void HandBackRows(int last, bool complete) {
+        if (RowPointersStay(leaves_)) {
+            moves_.Rebuild(rows_, t_, last, complete, rebuildRoom(), buffer_);
+        } else {
+            for (int r = 0; r < n_; ++r) t_[r] = rows_[r];
+        }
     }
 
     double** const t_;

@@ -39,7 +39,8 @@ void MoveRecord::ReplayExchanges(double* const* rows, int s0) const {
     for (int p0 = 0; p0 < s0; p0 += panelSteps_) {
         const int since = panelExchanges_[p0 / panelSteps_];
         const int end = p0 + panelSteps_ < s0 ? p0 + panelSteps_ : s0;
-        for (int r = p0; r < end; ++r) Exchange(rows[r], exchanges_ + since, exchanged_ - since);
+        for (int r = p0; r < end; ++r)
+            ExchangePairsInRow(rows[r], exchanges_ + since, exchanged_ - since);
     }
 }
 

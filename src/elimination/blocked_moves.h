@@ -56,8 +56,9 @@ public:
     // panel's columns, and is found then, once a panel.
     void RotateColumns(int s, int pivotColumn) { RotateIntoPlace(physical_, s, pivotColumn); }
     // The exchanges that put logical columns from .. to-1 at their physical
-    // places, two columns each, into pairs (room for 2 (to - from)); returns
-    // their count, and records them for the rows of earlier panels.
+    // places, two columns each, into pairs (room for 2 (to - from) entries);
+    // returns the entries written, and records them for the rows of earlier
+    // panels.
     int PlaceColumns(int from, int to, int* pairs);
     // The panel that starts at step s0 ends: its rows have taken every
     // exchange so far.
@@ -68,7 +69,9 @@ public:
     // Every row's physical columns from .. n-1 put in logical order
     // (buffer: n doubles).
     void PutColumnsInOrder(double* const* rows, int from, double* buffer) const;
-    static void Exchange(double* row, const int* pairs, int count) {
+    // In one row, the two columns of each pair exchanged in turn: pairs
+    // holds count entries, two columns an exchange.
+    static void ExchangePairsInRow(double* row, const int* pairs, int count) {
         for (int e = 0; e < count; e += 2) {
             const double moved = row[pairs[e]];
             row[pairs[e]] = row[pairs[e + 1]];

@@ -53,10 +53,48 @@ constexpr int kStepwiseOrder = kStepwiseCopyOrder > kStepwiseSystemOrder ? kStep
 // trailing rows are few enough for the panel's own work to weigh more, and
 // panels of kShortPanelSteps are faster; above it the longer panels are, and
 // the two sizes take about the same time near the bound (Det and the solver
-// with pivots moving).
+// with pivots moving: det_moving and gauss_moving in bench/).
 constexpr int kPanelSteps = 32;
 constexpr int kShortPanelSteps = 16;
 constexpr int kShortPanelOrder = 320;
+
+// What the caller of a form reads afterwards: the whole system in its rows
+// (the solver, CMatrix::Pivot), or the diagonal of a working copy (Det).
+// The forms ask it only through the questions below, one behaviour each.
+enum class Leaves { kSystem, kDiagonal };
+
+// The largest order the stepwise form takes (kStepwiseSystemOrder or
+// kStepwiseCopyOrder, above), which differs because the rows move
+// differently (RowPointersStay).
+constexpr int StepwiseBound(Leaves leaves) {
+    return leaves == Leaves::kSystem ? kStepwiseSystemOrder : kStepwiseCopyOrder;
+}
+
+// Whether the caller's row pointers stay, each over the contents of its
+// position: the stepwise form moves a system's rows by value (columns
+// s .. n-1), the blocked form moves pointers and rebuilds the rows at the
+// end. Else the row pointers themselves move, and are left in the order
+// the steps give them.
+constexpr bool RowPointersStay(Leaves leaves) { return leaves == Leaves::kSystem; }
+
+// Whether the elements below the diagonal receive each step's residues,
+// row[s] - f pivot, where the step-by-step form writes them; else they are
+// left as they fall (nothing reads a pivot column below its pivot again).
+constexpr bool KeepsResidues(Leaves leaves) { return leaves == Leaves::kSystem; }
+
+// Whether every row takes the column moves, the pivot rows above the step
+// too (the stepwise form at each step, the blocked form's rows of earlier
+// panels at the end); else the rows from the step down alone.
+constexpr bool MovesRowsAbove(Leaves leaves) { return leaves == Leaves::kSystem; }
+
+// Whether the table is read after a failed step, and so left as the
+// step-by-step rotations make it (pending steps applied, columns in
+// order); else nothing is read after a failure.
+constexpr bool ReadAfterFailure(Leaves leaves) { return leaves == Leaves::kSystem; }
+
+// Whether the elimination of order n takes the panels; else it goes step by
+// step.
+inline bool InPanels(int n, Leaves leaves) { return n > StepwiseBound(leaves); }
 
 // Eliminates the solver's n x n system t in place: steps s = 0 .. n-2, in
 // order, the pivot step (the right-hand side b, column 0 of n rows, and the
@@ -80,16 +118,6 @@ bool EliminateSystem(double** t, int n, const RightHandColumns& rhs, UnknownSlot
 // another order, and the elements off the diagonal as they fall.
 bool EliminateWorkingCopy(double** t, int n, int& odd);
 
-// What the caller of a form reads afterwards: the whole system in its rows,
-// or the diagonal of a working copy.
-enum class Leaves { kSystem, kDiagonal };
-
-// Whether the elimination of order n takes the panels; else it goes step by
-// step.
-inline bool InPanels(int n, Leaves leaves) {
-    return n > (leaves == Leaves::kSystem ? kStepwiseSystemOrder : kStepwiseCopyOrder);
-}
-
 // The two forms behind the entry points, for orders of 2 and more; many
 // (null, or with b null) the right-hand sides by columns.
 bool EliminateStepwise(double** t, int n, double* const* b, UnknownSlot* slots, int& odd,
@@ -108,15 +136,15 @@ inline std::size_t EliminationHeapBytes(int n, Leaves leaves, bool many = false)
 
 // One whole pivot step s of the stepwise form on the n x n table t, its
 // moves made at once: the row search; the columns' move, the slots rotated
-// with them; the column search; rows s .. pivotRow rotated, a system's by
-// value in columns s .. n-1 (its row pointers stay), a working copy's by
+// with them; the column search; rows s .. pivotRow rotated, by value in
+// columns s .. n-1 where the row pointers stay (RowPointersStay), else by
 // pointer; column 0 of b with the rows. The columns' move is made in every
-// row read afterwards (all of them for a system, rows s .. n-1 of a working
-// copy): without a table at (CMatrix::Pivot), columns s .. pivotColumn
-// rotated; with one (the elimination), whose entry c is where column c
-// stands and which places columns 0 .. s-1 at their own places, the row
-// search reads through it, and the pivot's column is exchanged with the one
-// at s and at follows. b and slots may be null; many, the right-hand sides
+// row read afterwards (all of them, or rows s .. n-1 alone: MovesRowsAbove):
+// without a table at (CMatrix::Pivot), columns s .. pivotColumn rotated;
+// with one (the elimination), whose entry c is where column c stands and
+// which places columns 0 .. s-1 at their own places, the row search reads
+// through it, and the pivot's column is exchanged with the one at s and at
+// follows. b and slots may be null; many, the right-hand sides
 // by columns, moves as b. Returns PivotResult; the moves stand either way.
 int PivotStep(double** t, int n, int s, double* const* b, UnknownSlot* slots, Leaves leaves,
               int* at, const RightHandColumns* many = nullptr);

@@ -1,17 +1,23 @@
 // The pivot rule of the determinant and the solver: the comparison that
-// picks the pivot (Displaces), the test that accepts it (Usable), the result
-// of a step (PivotResult), the row and column searches that apply them, and
-// the rotations by which a pivot comes into place. Both forms of the
-// elimination (stepwise.cpp, blocked.cpp) make their choices through
-// these and nothing else; the rank's complete pivoting takes Displaces,
-// LeftmostOf and Usable too.
+// picks the pivot (Displaces), the test that accepts it (Usable, against the
+// zero threshold kZeroThreshold), the result of a step (PivotResult), the
+// row and column searches that apply them, and the rotations by which a
+// pivot comes into place. Both forms of the elimination (stepwise.cpp,
+// blocked.cpp) make their choices through these and nothing else; the
+// rank's complete pivoting takes Displaces, LeftmostOf and Usable too.
 #ifndef VELKORA_SRC_ELIMINATION_PIVOT_H
 #define VELKORA_SRC_ELIMINATION_PIVOT_H
 
 #include <cmath>
 #include <cstring>
 
-#include "elimination/threshold.h"
+// The zero threshold's value as written, so that a text can state it
+// (VELKORA_ZERO_THRESHOLD_TEXT, "1e-10", which the C interface's message
+// for a singular matrix takes) without a second copy.
+#define VELKORA_ZERO_THRESHOLD 1e-10
+#define VELKORA_TEXT_OF(value) #value
+#define VELKORA_TEXT_OF_EXPANDED(value) VELKORA_TEXT_OF(value)
+#define VELKORA_ZERO_THRESHOLD_TEXT VELKORA_TEXT_OF_EXPANDED(VELKORA_ZERO_THRESHOLD)
 
 namespace velkora {
 
@@ -45,6 +51,13 @@ inline int LeftmostOf(const double* row, Place place, int from, double value) {
 struct InPlace {
     int operator()(int c) const { return c; }
 };
+
+// The zero threshold of every elimination in the library: a pivot counts as
+// usable only when its absolute value is strictly greater than this. The
+// test is absolute, not scaled to the matrix: it is what makes results
+// reproducible between builds, at the price of calling the matrix
+// diag(1e-11, 1e-11) singular. A NaN pivot is never usable.
+constexpr double kZeroThreshold = VELKORA_ZERO_THRESHOLD;
 
 // Whether a pivot can be divided by: its absolute value is greater than the
 // zero threshold (a NaN is never usable).

@@ -25,16 +25,15 @@ namespace {
 constexpr int kVectorStepWidth = 6;
 
 // Step s on the rows below the pivot row: factor f = row[s] / pivot, the
-// residue row[s] - f pivot when the system is kept, row[l] - f pivotRow[l]
-// beyond, and b's entry.
-void EliminateBelow(double** t, int n, int s, double* const* b, Leaves leaves,
+// residue row[s] - f pivot when residues are kept (KeepsResidues),
+// row[l] - f pivotRow[l] beyond, and b's entry.
+void EliminateBelow(double** t, int n, int s, double* const* b, bool residues,
                     kernels::StepFn& vectorStep, const RightHandColumns* many) {
-    const bool residues = leaves == Leaves::kSystem;
     const double* pivotRow = t[s];
     if (many != nullptr) {
         // The step without its residues leaves every row's element s as it
         // was: the same division gives the factor again, for the columns.
-        EliminateBelow(t, n, s, b, Leaves::kDiagonal, vectorStep, nullptr);
+        EliminateBelow(t, n, s, b, false, vectorStep, nullptr);
         const double pivot = pivotRow[s];
         double factors[kStepwiseOrder];
         for (int r = s + 1; r < n; ++r) {
@@ -107,8 +106,7 @@ int PivotStep(double** t, int n, int s, double* const* b, UnknownSlot* slots, Le
               int* at, const RightHandColumns* many) {
     double largest;
     const int pivotColumn = RowSearchInPlace(t[s], at, s, n, largest);
-    // A working copy's rows above s are never read again.
-    const int from = leaves == Leaves::kSystem ? 0 : s;
+    const int from = MovesRowsAbove(leaves) ? 0 : s;
     if (at == nullptr) {
         if (pivotColumn != s) {
             for (int r = from; r < n; ++r) RotateIntoPlace(t[r], s, pivotColumn);
@@ -130,7 +128,7 @@ int PivotStep(double** t, int n, int s, double* const* b, UnknownSlot* slots, Le
     int pivotRow = s;
     SearchColumn(t, s, s, n, largest, pivotRow);
     if (pivotRow != s) {
-        if (leaves == Leaves::kSystem) {
+        if (RowPointersStay(leaves)) {
             kernels::Best().rotateRows(t, s, pivotRow, s, n);
         } else {
             RotateIntoPlace(t, s, pivotRow);
@@ -150,15 +148,15 @@ bool EliminateStepwise(double** t, int n, double* const* b, UnknownSlot* slots, 
     for (int s = 0; s + 1 < n; ++s) {
         const int result = PivotStep(t, n, s, b, slots, leaves, at, many);
         if (result < 0) {
-            // The caller of a system reads it as the rotations leave it.
-            if (leaves == Leaves::kSystem) {
+            // The columns as the rotations leave them.
+            if (ReadAfterFailure(leaves)) {
                 double buffer[kStepwiseOrder];
                 PutColumnsInOrder(t, n, at, s + 1, buffer);
             }
             return false;
         }
         odd ^= result & 1;
-        EliminateBelow(t, n, s, b, leaves, vectorStep, many);
+        EliminateBelow(t, n, s, b, KeepsResidues(leaves), vectorStep, many);
     }
     return true;
 }

@@ -59,9 +59,10 @@ private:
     using Arena = Scratch<kLocalDoubles, 64>;
 
     // Whole cache lines, and never a multiple of 1 KiB: rows that many bytes
-    // apart fall into a few sets of the cache and slow Det at orders 256 and
-    // 512 markedly, where separate blocks with their headers between them did
-    // not.
+    // apart fall into a few sets of the cache and slow Det markedly at the
+    // orders whose rows are a multiple of 1 KiB long (256 and 512 of
+    // det_in_place in bench/), where separate blocks with their headers
+    // between them did not.
     static std::size_t Stride(int cols) {
         const auto c = static_cast<std::size_t>(cols < 0 ? 0 : cols);  // refused below
         if (cols <= kArenaOrder) return c;
