@@ -14,8 +14,8 @@ namespace velkora {
 // of order 96, the largest the elimination takes step by step) hold some
 // hundreds of KiB at most, far below the size the memory limit checks:
 // their totals are not counted, so that the small orders pay one comparison
-// for the check, not the calls that count (Det at order 4 took 1.5 ns more,
-// 45 against 43.5).
+// for the check, not the calls that count (a few per cent of Det at order 4,
+// where the call's fixed cost is most of its time: det_in_place in bench/).
 constexpr long long kUncountedElements = 96 * 96;
 
 // elements: those of the call's largest array.

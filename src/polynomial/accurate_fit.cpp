@@ -102,8 +102,8 @@ void Lay(Layout<Arena>& l, Work& w, int size, int width, int fitPoints, bool cov
     const std::size_t s = static_cast<std::size_t>(size);
     // The kernels' chunk of rows first, where the arena starts on a cache
     // line, so that no vector of a row straddles two lines (after the
-    // distinct abscissas and a chunk's variables, at degree 10 it started 24
-    // bytes into one, and the sums took 1.2 times as long).
+    // distinct abscissas and a chunk's variables it could start inside one,
+    // and the sums ran markedly slower: fit_centred, fit_precise in bench/).
     w.rows = l.Take<double>(static_cast<std::size_t>(fitPoints) * width);
     w.distinct = l.Take<double>(s);
     w.t = l.Take<double>(kChunk);
