@@ -8,6 +8,11 @@
 # scripts/test; the tool chain file (cmake/TOOLCHAIN.cmake) the presets and
 # a consumer of that folder build with; and the groups of packages (the
 # arrays of scripts/install-deps) its step needs beside the native ones.
+# A new flavour is a line here, its tool chain file, its configure, build,
+# test and workflow presets in CMakePresets.json and its rows in the
+# README's tables of the Windows folders and of the presets; the test
+# flavours_presets_and_readme_agree (tests/flavours/check.cmake) says which
+# of those is missing.
 velkora_windows=(
   "win32-mingw i686-w64-mingw32 mingw wine"
   "win32-msvc i686-pc-windows-msvc-clang msvc mingw wine"
@@ -17,9 +22,10 @@ velkora_windows=(
 
 # The steps of scripts/test in the order it runs them, each with the groups
 # of packages it needs (the Windows flavours' from the list above). A step
-# is the CMake preset of its name, configured, built and tested; but bench,
-# which is only built (bench/run runs it), and folders, the Windows folders of
-# scripts/build-windows, checked against the programs of the memcheck step.
+# is the CMake workflow preset of its name, which configures, builds and
+# tests the presets of that name (bench is only built: bench/run runs it);
+# but folders, the Windows folders of scripts/build-windows, checked against
+# the programs of the memcheck step.
 velkora_steps=(
   "sanitize native"
   "tsan native"
