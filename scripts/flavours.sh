@@ -2,33 +2,44 @@
 # and scripts/install-deps: the steps of the full test and the Windows
 # flavours, one line each, and the -j option the scripts share.
 
+# The Windows flavours, one line each: the folder scripts/build-windows fills
+# (dist/Velkora-FOLDER; the Visual C++ ones also give dist/velkora_c-BITS),
+# which is also the name of the flavour's CMake presets and of its step of
+# scripts/test; the tool chain file (cmake/TOOLCHAIN.cmake) the presets and
+# a consumer of that folder build with; and the groups of packages (the
+# arrays of scripts/install-deps) its step needs beside the native ones.
+# A new flavour is a line here, its tool chain file, its configure, build,
+# test and workflow presets in CMakePresets.json and its rows in the
+# README's tables of the Windows folders and of the presets; the test
+# flavours_presets_and_readme_agree (tests/flavours/check.cmake) says which
+# of those is missing.
+velkora_windows=(
+  "win32-mingw i686-w64-mingw32 mingw wine"
+  "win32-msvc i686-pc-windows-msvc-clang msvc mingw wine"
+  "win64-mingw x86_64-w64-mingw32 mingw wine"
+  "win64-msvc x86_64-pc-windows-msvc-clang msvc mingw wine"
+)
+
 # The steps of scripts/test in the order it runs them, each with the groups
-# of packages it needs (the arrays of scripts/install-deps). A step is the
-# CMake preset of its name, configured, built and tested; but bench, which
-# is only built (bench/run runs it), and folders, the Windows folders of
-# scripts/build-windows, checked against the programs of the memcheck step.
+# of packages it needs (the Windows flavours' from the list above). A step
+# is the CMake workflow preset of its name, which configures, builds and
+# tests the presets of that name (bench is only built: bench/run runs it);
+# but folders, the Windows folders of scripts/build-windows, checked against
+# the programs of the memcheck step.
 velkora_steps=(
   "sanitize native"
   "tsan native"
   "fuzz native fuzzing"
-  "windows native mingw wine"
-  "windows-msvc native msvc mingw wine"
-  "windows64 native mingw wine"
-  "windows64-msvc native msvc mingw wine"
+)
+for velkora_flavour in "${velkora_windows[@]}"; do
+  velkora_steps+=("${velkora_flavour%% *} native ${velkora_flavour#* * }")
+done
+unset velkora_flavour
+velkora_steps+=(
   "arm64 native arm64"
   "bench native benchmarks"
   "memcheck native callers"
   "folders native callers mingw msvc wine"
-)
-
-# The Windows flavours: the preset, the folder scripts/build-windows fills
-# (dist/Velkora-FOLDER; the Visual C++ ones also give dist/velkora_c-BITS)
-# and the tool chain file (cmake/) a consumer of that folder builds with.
-velkora_windows=(
-  "windows-msvc win32-msvc i686-pc-windows-msvc-clang"
-  "windows64-msvc win64-msvc x86_64-pc-windows-msvc-clang"
-  "windows win32-mingw i686-w64-mingw32"
-  "windows64 win64-mingw x86_64-w64-mingw32"
 )
 
 # The step names, one a line.
