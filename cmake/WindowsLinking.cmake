@@ -2,10 +2,11 @@
 # flavour's one template: docs/windows-msvc-linking.txt.in for the Visual C++
 # flavour, docs/windows-mingw-linking.txt.in for the MinGW flavour. What
 # differs between the bitnesses is set here: the image, the sibling folders,
-# the commit-limit refusal, which the 64-bit module alone makes
-# (src/core/memory_limit.cpp); for Visual C++ the ABI's calling conventions,
-# the compiler's options, the imports and the unwind tables; for MinGW the
-# compiler's unwinder DLL, exception model and command line.
+# the wider kernels the module may pick, the commit-limit refusal, which the
+# 64-bit module alone makes (src/core/memory_limit.cpp); for Visual C++ the
+# ABI's calling conventions, the compiler's options, the imports and the
+# unwind tables; for MinGW the compiler's unwinder DLL, exception model and
+# command line.
 function(velkora_windows_linking source_dir out)
   if(CMAKE_SIZEOF_VOID_P EQUAL 8)
     set(bits 64-bit)
@@ -13,6 +14,7 @@ function(velkora_windows_linking source_dir out)
     set(folder win64)
     set(other_folder win32)
     set(image "PE32+, x64")
+    set(wide_kernels "AVX2 and AVX-512 kernels")
     set(commit_limit "
 A matrix whose storage is more than the system can commit (physical memory
 plus the paging files) is refused at once, before anything is committed.
@@ -23,6 +25,7 @@ plus the paging files) is refused at once, before anything is committed.
     set(folder win32)
     set(other_folder win64)
     set(image "PE32, i386")
+    set(wide_kernels "AVX2 kernels")
     set(commit_limit "")
   endif()
 
