@@ -120,17 +120,6 @@ double** Rows(const View& v) {
 // The matrix of a carved view, owning nothing.
 CMatrix Matrix(const View& v) { return Over(Rows(v), v.a.rows, v.a.cols); }
 
-// A view of a rows x cols array whose row table is taken from tables now.
-CMatrix CarvedView(int rows, int cols, const double* a, Tables& tables) {
-    View v{tables.Take<double*>(static_cast<std::size_t>(rows)), Array{rows, cols, a}};
-    return Matrix(v);
-}
-
-// The doubles of views of these many rows in all.
-unsigned long long TableDoubles(long long rows) {
-    return Tables::Doubles<double*>(static_cast<std::size_t>(rows));
-}
-
 // The allocation failure unless the call's tables of these many doubles and
 // what the entry point it calls holds (callee(), from call_memory.h) fit
 // beside what the process already uses, the caller's arrays among it:
@@ -321,18 +310,23 @@ int VELKORA_C_CALL velkora_rank(int rows, int cols, const double* a, int* rank) 
 
 int VELKORA_C_CALL velkora_solve(int n, const double* a, const double* b, double* x) {
     if (!Given(a, n, n) || !Given(b, n, 1) || !Given(x, n, 1)) return VELKORA_INVALID_ARGUMENT;
-    return Status([&] {
-        // Gauss works in place: a working copy of a (one block, as Det's), b
-        // copied beside the views' row tables.
-        RequireRoom(Elements(n, n), 2 * TableDoubles(n) + static_cast<Count>(n), [&] {
-            return velkora::AddBytes(velkora::WorkingCopy::HeapBytes(n, n), velkora::SolveHeapBytes(n));
-        });
-        Tables tables(2 * TableDoubles(n) + static_cast<Count>(n));
-        double* column = tables.Take<double>(static_cast<std::size_t>(n));
-        if (n > 0) std::memcpy(column, b, sizeof(double) * static_cast<std::size_t>(n));
-        const CMatrix given = CarvedView(n, n, a, tables);
-        velkora::WorkingCopy work(given.m_pData, n, n, n);
-        CMatrix m = Over(work.rows(), n, n), rhs = CarvedView(n, 1, column, tables);
+    // Gauss works in place: a working copy of a (one block, as Det's), b
+    // copied beside the views' row tables.
+    const auto lay = [&](TableLayout& l) {
+        struct System {
+            double* column;  // b
+            View given, rhs;
+        };
+        double* const column = l.Take<double>(static_cast<Count>(n));
+        return System{column, TakeView(l, Array{n, n, a}), TakeView(l, Array{n, 1, column})};
+    };
+    const auto held = [&] {
+        return velkora::AddBytes(velkora::WorkingCopy::HeapBytes(n, n), velkora::SolveHeapBytes(n));
+    };
+    return OnTables(Elements(n, n), lay, held, [&](const auto& system) {
+        if (n > 0) std::memcpy(system.column, b, sizeof(double) * static_cast<std::size_t>(n));
+        velkora::WorkingCopy work(Rows(system.given), n, n, n);
+        CMatrix m = Over(work.rows(), n, n), rhs = Matrix(system.rhs);
         // Gauss tells success by returning the array it is given, so an
         // empty system, whose x may be null, gets one.
         double none;
@@ -344,28 +338,30 @@ int VELKORA_C_CALL velkora_solve(int n, const double* a, const double* b, double
 int VELKORA_C_CALL velkora_solve_many(int n, const double* a, int k, const double* b, double* x) {
     if (!Given(a, n, n) || !Given(b, n, k) || !Given(x, n, k)) return VELKORA_INVALID_ARGUMENT;
     if (Empty(n, k)) return VELKORA_OK;  // no right-hand side, nothing to write
-    return Status([&] {
-        // One working copy of a, as velkora_solve's; b copied by columns
-        // (each column's entries side by side, as the elimination steps
-        // them) beside the views' row tables.
-        const Count entries = static_cast<Count>(n) * static_cast<Count>(k);
-        const unsigned long long tableDoubles =
-            TableDoubles(n) + Tables::Doubles<double*>(static_cast<std::size_t>(k)) + entries;
-        RequireRoom(Largest(Elements(n, n), Elements(n, k)), tableDoubles, [&] {
-            return velkora::AddBytes(velkora::WorkingCopy::HeapBytes(n, n), velkora::SolveManyHeapBytes(n, k));
-        });
-        Tables tables(tableDoubles);
-        double** columns = tables.Take<double*>(static_cast<std::size_t>(k));
-        double* copy = tables.Take<double>(static_cast<std::size_t>(entries));
-        const CMatrix given = CarvedView(n, n, a, tables);
-        velkora::WorkingCopy work(given.m_pData, n, n, n);
+    // One working copy of a, as velkora_solve's; b copied by columns (each
+    // column's entries side by side, as the elimination steps them) beside
+    // the views' row tables.
+    const Count entries = static_cast<Count>(n) * static_cast<Count>(k);
+    const auto lay = [&](TableLayout& l) {
+        struct Systems {
+            double** columns;  // b's k columns
+            double* copy;      // their entries
+            View given;
+        };
+        return Systems{l.Take<double*>(static_cast<Count>(k)), l.Take<double>(entries), TakeView(l, Array{n, n, a})};
+    };
+    const auto held = [&] {
+        return velkora::AddBytes(velkora::WorkingCopy::HeapBytes(n, n), velkora::SolveManyHeapBytes(n, k));
+    };
+    return OnTables(Largest(Elements(n, n), Elements(n, k)), lay, held, [&](const auto& systems) {
+        velkora::WorkingCopy work(Rows(systems.given), n, n, n);
         const std::size_t rows = static_cast<std::size_t>(n), width = static_cast<std::size_t>(k);
         for (std::size_t j = 0; j < width; ++j) {
-            double* column = copy + j * rows;
-            columns[j] = column;
+            double* column = systems.copy + j * rows;
+            systems.columns[j] = column;
             for (std::size_t r = 0; r < rows; ++r) column[r] = b[r * width + j];
         }
-        const velkora::RightHandColumns rhs{columns, k};
+        const velkora::RightHandColumns rhs{systems.columns, k};
         double* solution = velkora::InStandardState(
             [&] { return velkora::SolveManyInPlace(work.rows(), n, rhs, x); });
         return solution != nullptr ? VELKORA_OK : VELKORA_SINGULAR;  // x untouched when singular
