@@ -101,6 +101,7 @@ struct View {
     Array a;
 };
 
+// The view of a, its row table the next array of the layout l.
 View TakeView(TableLayout& l, const Array& a) {
     return View{l.Take<double*>(static_cast<Count>(a.rows)), a};
 }
@@ -244,10 +245,11 @@ int Operate(long long largest, const Array& left, const Array& right, const Resu
     });
 }
 
-// What an operator holds beside its result: nothing.
+// What a call that holds nothing beside its tables and its result holds.
 std::size_t Nothing() { return 0; }
 
-// The input an operator of one input does not have.
+// The second input of an operator of one input: no rows, so a row table of
+// no doubles.
 constexpr Array kNoInput{0, 0, nullptr};
 
 // c = a + b or a - b, rows x cols, not empty: the operator's result (op,
