@@ -70,8 +70,11 @@ void Drain(const CMatrix& m, double* a) {
 }
 
 // The row tables of the views of one call: on the stack for a few hundred
-// rows, else one block.
+// rows, else one block. A call takes every array it needs from them in one
+// layout routine (core/scratch.h), run once to count them and once to carve
+// them (OnTables).
 using Tables = velkora::Scratch<512>;
+using TableLayout = velkora::Layout<Tables>;
 
 // A rows x cols matrix over the row table rows, owning nothing.
 CMatrix Over(double** rows, int nRows, int nCols) {
@@ -83,22 +86,40 @@ CMatrix Over(double** rows, int nRows, int nCols) {
     return m;
 }
 
-// A rows x cols matrix that owns nothing, its rows those of the caller's
-// row-major array a (only read through it), its row table from tables.
-// Rows of no columns point at a double of their own, as no row is read.
-CMatrix View(int rows, int cols, const double* a, Tables& tables) {
-    static double none = 0;
-    double** table = tables.Take<double*>(static_cast<std::size_t>(rows));
-    for (int i = 0; i < rows; ++i) {
-        table[i] = cols == 0 ? &none : const_cast<double*>(a) + static_cast<std::size_t>(i) * cols;
-    }
-    return Over(table, rows, cols);
+// A rows x cols row-major array of the caller's.
+struct Array {
+    int rows;
+    int cols;
+    const double* data;
+};
+
+// A view of the caller's array a: its row table, taken from the call's
+// tables (null while they are only counted) and filled once they are carved
+// (Rows).
+struct View {
+    double** table;
+    Array a;
+};
+
+// The view of a, its row table the next array of the layout l.
+View TakeView(TableLayout& l, const Array& a) {
+    return View{l.Take<double*>(static_cast<Count>(a.rows)), a};
 }
 
-// The doubles of views of these many rows in all.
-unsigned long long TableDoubles(long long rows) {
-    return Tables::Doubles<double*>(static_cast<std::size_t>(rows));
+// The row table of a carved view, pointing into the caller's array (only
+// read through it, unless it is a result's). Rows of no columns point at a
+// double of their own, as no row is read.
+double** Rows(const View& v) {
+    static double none = 0;
+    const Array& a = v.a;
+    for (int i = 0; i < a.rows; ++i) {
+        v.table[i] = a.cols == 0 ? &none : const_cast<double*>(a.data) + static_cast<std::size_t>(i) * a.cols;
+    }
+    return v.table;
 }
+
+// The matrix of a carved view, owning nothing.
+CMatrix Matrix(const View& v) { return Over(Rows(v), v.a.rows, v.a.cols); }
 
 // The allocation failure unless the call's tables of these many doubles and
 // what the entry point it calls holds (callee(), from call_memory.h) fit
@@ -150,15 +171,33 @@ int Status(Computation computation) {
     }
 }
 
-// Runs body(left, right) on views of the two rows x cols arrays.
-template <class Body>
-int OnPair(int rows, int cols, const double* a, const double* b, std::size_t held, Body body) {
+// Runs body on the arrays of a call's tables. lay(l) takes each of them in
+// turn from a layout l and returns where they are: it runs once to count
+// them, for the size of the tables and for their term of the call's total
+// beside held() (RequireRoom), then once more to carve them, and body gets
+// what that run returns.
+template <class Lay, class Held, class Body>
+int OnTables(long long largest, Lay lay, Held held, Body body) {
     return Status([&] {
-        RequireRoom(Elements(rows, cols), 2 * TableDoubles(rows), [&] { return held; });
-        Tables tables(2 * TableDoubles(rows));
-        CMatrix left = View(rows, cols, a, tables), right = View(rows, cols, b, tables);
-        return body(left, right);
+        TableLayout count;
+        lay(count);
+        RequireRoom(largest, count.Total(), held);
+        Tables tables(count.Total());
+        TableLayout carve(tables);
+        return body(lay(carve));
     });
+}
+
+// Runs body(m) on the view m of the rows x cols array a, beside what the
+// entry point it calls holds (held()).
+template <class Held, class Body>
+int OnView(int rows, int cols, const double* a, Held held, Body body) {
+    return OnTables(
+        Elements(rows, cols), [&](TableLayout& l) { return TakeView(l, Array{rows, cols, a}); }, held,
+        [&](const View& v) {
+            CMatrix m = Matrix(v);
+            return body(m);
+        });
 }
 
 // An operator's result (not owning its storage) adopted, copied to the
@@ -170,6 +209,49 @@ int Deliver(const CMatrix& result, double* out) {
     return VELKORA_OK;
 }
 
+// Where an operator's result goes: the caller's rows x cols array data,
+// written straight into its rows (direct) or from the operator's own result.
+struct Result {
+    int rows;
+    int cols;
+    double* data;
+    bool direct;
+};
+
+// An operator's call on views of the caller's arrays left and right (right
+// of no rows for an operator of one input), beside what it holds (held()):
+// its result computed by into(left's rows, right's, the result's) straight
+// into a view of the result's array where that is direct, else the
+// operator's own result, op(left, right), delivered to it.
+template <class Held, class Op, class Into>
+int Operate(long long largest, const Array& left, const Array& right, const Result& result, Held held, Op op,
+            Into into) {
+    const Array out{result.rows, result.cols, result.data};
+    const auto lay = [&](TableLayout& l) {
+        // The inputs' tables, then the result's when it is written through one.
+        struct Operands {
+            View left, right, result;
+        };
+        return Operands{TakeView(l, left), TakeView(l, right), result.direct ? TakeView(l, out) : View{}};
+    };
+    const auto all = [&] {
+        return velkora::AddBytes(held(), result.direct ? 0 : ResultBytes(result.rows, result.cols));
+    };
+    return OnTables(largest, lay, all, [&](const auto& views) {
+        CMatrix l = Matrix(views.left), r = Matrix(views.right);
+        if (!result.direct) return Deliver(op(l, r), result.data);
+        into(l.m_pData, r.m_pData, Rows(views.result));
+        return static_cast<int>(VELKORA_OK);
+    });
+}
+
+// What a call that holds nothing beside its tables and its result holds.
+std::size_t Nothing() { return 0; }
+
+// The second input of an operator of one input: no rows, so a row table of
+// no doubles.
+constexpr Array kNoInput{0, 0, nullptr};
+
 // c = a + b or a - b, rows x cols, not empty: the operator's result (op,
 // operator+ or operator-) copied into c when c overlaps an input in part,
 // else the same computation (into, AddInto or SubtractInto) straight into
@@ -179,16 +261,8 @@ int ElementWise(int rows, int cols, const double* a, const double* b, double* c,
                 Into into) {
     const Count count = static_cast<Count>(rows) * static_cast<Count>(cols);
     const bool direct = InPlaceOrApart(c, a, count) && InPlaceOrApart(c, b, count);
-    return Status([&] {
-        const unsigned long long tableDoubles = (direct ? 3 : 2) * TableDoubles(rows);
-        RequireRoom(Elements(rows, cols), tableDoubles, [&] { return direct ? 0 : ResultBytes(rows, cols); });
-        Tables tables(tableDoubles);
-        CMatrix left = View(rows, cols, a, tables), right = View(rows, cols, b, tables);
-        if (!direct) return Deliver(op(left, right), c);
-        CMatrix result = View(rows, cols, c, tables);
-        into(left.m_pData, right.m_pData, result.m_pData, rows, cols);
-        return static_cast<int>(VELKORA_OK);
-    });
+    return Operate(Elements(rows, cols), Array{rows, cols, a}, Array{rows, cols, b}, Result{rows, cols, c, direct},
+                   Nothing, op, [&](double** l, double** r, double** result) { into(l, r, result, rows, cols); });
 }
 
 }  // namespace
@@ -218,11 +292,8 @@ const char* VELKORA_C_CALL velkora_message(int status) {
 
 int VELKORA_C_CALL velkora_det(int n, const double* a, double* det) {
     if (!Given(a, n, n) || det == nullptr) return VELKORA_INVALID_ARGUMENT;
-    return Status([&] {
-        RequireRoom(Elements(n, n), TableDoubles(n), [&] { return velkora::DeterminantHeapBytes(n); });
-        Tables tables(TableDoubles(n));
-        CMatrix m = View(n, n, a, tables);  // Det works on a copy of its own
-        *det = m.Det();
+    return OnView(n, n, a, [&] { return velkora::DeterminantHeapBytes(n); }, [&](CMatrix& m) {
+        *det = m.Det();  // Det works on a copy of its own
         return VELKORA_OK;
     });
 }
@@ -233,29 +304,31 @@ int VELKORA_C_CALL velkora_rank(int rows, int cols, const double* a, int* rank) 
         *rank = 0;  // no element, no pivot
         return VELKORA_OK;
     }
-    return Status([&] {
-        RequireRoom(Elements(rows, cols), TableDoubles(rows), [&] { return velkora::RankHeapBytes(rows, cols); });
-        Tables tables(TableDoubles(rows));
-        CMatrix m = View(rows, cols, a, tables);  // Rang works on a copy of its own
-        *rank = m.Rang();
+    return OnView(rows, cols, a, [&] { return velkora::RankHeapBytes(rows, cols); }, [&](CMatrix& m) {
+        *rank = m.Rang();  // Rang works on a copy of its own
         return VELKORA_OK;
     });
 }
 
 int VELKORA_C_CALL velkora_solve(int n, const double* a, const double* b, double* x) {
     if (!Given(a, n, n) || !Given(b, n, 1) || !Given(x, n, 1)) return VELKORA_INVALID_ARGUMENT;
-    return Status([&] {
-        // Gauss works in place: a working copy of a (one block, as Det's), b
-        // copied beside the views' row tables.
-        RequireRoom(Elements(n, n), 2 * TableDoubles(n) + static_cast<Count>(n), [&] {
-            return velkora::AddBytes(velkora::WorkingCopy::HeapBytes(n, n), velkora::SolveHeapBytes(n));
-        });
-        Tables tables(2 * TableDoubles(n) + static_cast<Count>(n));
-        double* column = tables.Take<double>(static_cast<std::size_t>(n));
-        if (n > 0) std::memcpy(column, b, sizeof(double) * static_cast<std::size_t>(n));
-        const CMatrix given = View(n, n, a, tables);
-        velkora::WorkingCopy work(given.m_pData, n, n, n);
-        CMatrix m = Over(work.rows(), n, n), rhs = View(n, 1, column, tables);
+    // Gauss works in place: a working copy of a (one block, as Det's), b
+    // copied beside the views' row tables.
+    const auto lay = [&](TableLayout& l) {
+        struct System {
+            double* column;  // b
+            View given, rhs;
+        };
+        double* const column = l.Take<double>(static_cast<Count>(n));
+        return System{column, TakeView(l, Array{n, n, a}), TakeView(l, Array{n, 1, column})};
+    };
+    const auto held = [&] {
+        return velkora::AddBytes(velkora::WorkingCopy::HeapBytes(n, n), velkora::SolveHeapBytes(n));
+    };
+    return OnTables(Elements(n, n), lay, held, [&](const auto& system) {
+        if (n > 0) std::memcpy(system.column, b, sizeof(double) * static_cast<std::size_t>(n));
+        velkora::WorkingCopy work(Rows(system.given), n, n, n);
+        CMatrix m = Over(work.rows(), n, n), rhs = Matrix(system.rhs);
         // Gauss tells success by returning the array it is given, so an
         // empty system, whose x may be null, gets one.
         double none;
@@ -267,28 +340,30 @@ int VELKORA_C_CALL velkora_solve(int n, const double* a, const double* b, double
 int VELKORA_C_CALL velkora_solve_many(int n, const double* a, int k, const double* b, double* x) {
     if (!Given(a, n, n) || !Given(b, n, k) || !Given(x, n, k)) return VELKORA_INVALID_ARGUMENT;
     if (Empty(n, k)) return VELKORA_OK;  // no right-hand side, nothing to write
-    return Status([&] {
-        // One working copy of a, as velkora_solve's; b copied by columns
-        // (each column's entries side by side, as the elimination steps
-        // them) beside the views' row tables.
-        const Count entries = static_cast<Count>(n) * static_cast<Count>(k);
-        const unsigned long long tableDoubles =
-            TableDoubles(n) + Tables::Doubles<double*>(static_cast<std::size_t>(k)) + entries;
-        RequireRoom(Largest(Elements(n, n), Elements(n, k)), tableDoubles, [&] {
-            return velkora::AddBytes(velkora::WorkingCopy::HeapBytes(n, n), velkora::SolveManyHeapBytes(n, k));
-        });
-        Tables tables(tableDoubles);
-        double** columns = tables.Take<double*>(static_cast<std::size_t>(k));
-        double* copy = tables.Take<double>(static_cast<std::size_t>(entries));
-        const CMatrix given = View(n, n, a, tables);
-        velkora::WorkingCopy work(given.m_pData, n, n, n);
+    // One working copy of a, as velkora_solve's; b copied by columns (each
+    // column's entries side by side, as the elimination steps them) beside
+    // the views' row tables.
+    const Count entries = static_cast<Count>(n) * static_cast<Count>(k);
+    const auto lay = [&](TableLayout& l) {
+        struct Systems {
+            double** columns;  // b's k columns
+            double* copy;      // their entries
+            View given;
+        };
+        return Systems{l.Take<double*>(static_cast<Count>(k)), l.Take<double>(entries), TakeView(l, Array{n, n, a})};
+    };
+    const auto held = [&] {
+        return velkora::AddBytes(velkora::WorkingCopy::HeapBytes(n, n), velkora::SolveManyHeapBytes(n, k));
+    };
+    return OnTables(Largest(Elements(n, n), Elements(n, k)), lay, held, [&](const auto& systems) {
+        velkora::WorkingCopy work(Rows(systems.given), n, n, n);
         const std::size_t rows = static_cast<std::size_t>(n), width = static_cast<std::size_t>(k);
         for (std::size_t j = 0; j < width; ++j) {
-            double* column = copy + j * rows;
-            columns[j] = column;
+            double* column = systems.copy + j * rows;
+            systems.columns[j] = column;
             for (std::size_t r = 0; r < rows; ++r) column[r] = b[r * width + j];
         }
-        const velkora::RightHandColumns rhs{columns, k};
+        const velkora::RightHandColumns rhs{systems.columns, k};
         double* solution = velkora::InStandardState(
             [&] { return velkora::SolveManyInPlace(work.rows(), n, rhs, x); });
         return solution != nullptr ? VELKORA_OK : VELKORA_SINGULAR;  // x untouched when singular
@@ -312,16 +387,10 @@ int VELKORA_C_CALL velkora_scale(int rows, int cols, const double* a, double s, 
     if (!Given(a, rows, cols) || !Given(c, rows, cols)) return VELKORA_INVALID_ARGUMENT;
     if (Empty(rows, cols)) return VELKORA_OK;
     const bool direct = InPlaceOrApart(c, a, static_cast<Count>(rows) * static_cast<Count>(cols));
-    return Status([&] {
-        const unsigned long long tableDoubles = (direct ? 2 : 1) * TableDoubles(rows);
-        RequireRoom(Elements(rows, cols), tableDoubles, [&] { return direct ? 0 : ResultBytes(rows, cols); });
-        Tables tables(tableDoubles);
-        CMatrix m = View(rows, cols, a, tables);
-        if (!direct) return Deliver(m * s, c);
-        CMatrix result = View(rows, cols, c, tables);  // operator*'s computation, into c
-        velkora::ScaleInto(m.m_pData, s, result.m_pData, rows, cols);
-        return static_cast<int>(VELKORA_OK);
-    });
+    return Operate(  // operator*'s computation, into c where direct
+        Elements(rows, cols), Array{rows, cols, a}, kNoInput, Result{rows, cols, c, direct}, Nothing,
+        [&](CMatrix& m, CMatrix&) { return m * s; },
+        [&](double** m, double**, double** result) { velkora::ScaleInto(m, s, result, rows, cols); });
 }
 
 int VELKORA_C_CALL velkora_multiply(int rows, int inner, int cols, const double* a, const double* b,
@@ -330,27 +399,19 @@ int VELKORA_C_CALL velkora_multiply(int rows, int inner, int cols, const double*
         return VELKORA_INVALID_ARGUMENT;
     }
     if (Empty(rows, cols)) return VELKORA_OK;
-    return Status([&] {
-        // An output that overlaps an input takes operator*'s own result, and
-        // its storage, first.
-        const Count out = static_cast<Count>(rows) * static_cast<Count>(cols);
-        const bool overlaps = Overlap(c, out, a, static_cast<Count>(rows) * static_cast<Count>(inner)) ||
-                              Overlap(c, out, b, static_cast<Count>(inner) * static_cast<Count>(cols));
-        const unsigned long long tableDoubles = TableDoubles(rows) + TableDoubles(inner) + TableDoubles(rows);
-        const long long largest = Largest(Largest(Elements(rows, inner), Elements(inner, cols)), Elements(rows, cols));
-        RequireRoom(largest, tableDoubles, [&] {
-            return velkora::AddBytes(velkora::ProductPackingHeapBytes(rows, inner, cols),
-                                     overlaps ? ResultBytes(rows, cols) : 0);
-        });
-        Tables tables(tableDoubles);
-        CMatrix left = View(rows, inner, a, tables), right = View(inner, cols, b, tables);
-        if (overlaps) return Deliver(left * right, c);
-        // operator*'s own computation, into rows of the caller's array, which
-        // no input shares.
-        CMatrix result = View(rows, cols, c, tables);
-        velkora::MultiplyInto(left.m_pData, right.m_pData, result.m_pData, rows, inner, cols);
-        return static_cast<int>(VELKORA_OK);
-    });
+    // An output that overlaps an input takes operator*'s own result, and its
+    // storage, first.
+    const Count out = static_cast<Count>(rows) * static_cast<Count>(cols);
+    const bool overlaps = Overlap(c, out, a, static_cast<Count>(rows) * static_cast<Count>(inner)) ||
+                          Overlap(c, out, b, static_cast<Count>(inner) * static_cast<Count>(cols));
+    const long long largest = Largest(Largest(Elements(rows, inner), Elements(inner, cols)), Elements(rows, cols));
+    // operator*'s own computation, into rows of the caller's array, where no
+    // input shares them.
+    return Operate(
+        largest, Array{rows, inner, a}, Array{inner, cols, b}, Result{rows, cols, c, !overlaps},
+        [&] { return velkora::ProductPackingHeapBytes(rows, inner, cols); },
+        [](CMatrix& l, CMatrix& r) { return l * r; },
+        [&](double** l, double** r, double** result) { velkora::MultiplyInto(l, r, result, rows, inner, cols); });
 }
 
 int VELKORA_C_CALL velkora_transpose(int rows, int cols, const double* a, double* t) {
@@ -358,16 +419,10 @@ int VELKORA_C_CALL velkora_transpose(int rows, int cols, const double* a, double
     if (Empty(rows, cols)) return VELKORA_OK;
     const Count count = static_cast<Count>(rows) * static_cast<Count>(cols);
     const bool direct = !Overlap(t, count, a, count);  // the copy reads a across t's rows
-    return Status([&] {
-        const unsigned long long tableDoubles = TableDoubles(rows) + (direct ? TableDoubles(cols) : 0);
-        RequireRoom(Elements(rows, cols), tableDoubles, [&] { return direct ? 0 : ResultBytes(cols, rows); });
-        Tables tables(tableDoubles);
-        CMatrix m = View(rows, cols, a, tables);
-        if (!direct) return Deliver(m.Transp(), t);
-        CMatrix result = View(cols, rows, t, tables);  // Transp's copy, into t
-        velkora::TransposeInto(m.m_pData, result.m_pData, rows, cols);
-        return static_cast<int>(VELKORA_OK);
-    });
+    return Operate(  // Transp's copy, into t where direct
+        Elements(rows, cols), Array{rows, cols, a}, kNoInput, Result{cols, rows, t, direct}, Nothing,
+        [](CMatrix& m, CMatrix&) { return m.Transp(); },
+        [&](double** m, double**, double** result) { velkora::TransposeInto(m, result, rows, cols); });
 }
 
 int VELKORA_C_CALL velkora_equal(int rows, int cols, const double* a, const double* b, int* equal) {
@@ -376,8 +431,15 @@ int VELKORA_C_CALL velkora_equal(int rows, int cols, const double* a, const doub
         *equal = 1;  // no element differs
         return VELKORA_OK;
     }
-    return OnPair(rows, cols, a, b, 0, [&](CMatrix& l, CMatrix& r) {
-        *equal = l == r ? 1 : 0;
+    const auto lay = [&](TableLayout& l) {
+        struct Pair {
+            View left, right;
+        };
+        return Pair{TakeView(l, Array{rows, cols, a}), TakeView(l, Array{rows, cols, b})};
+    };
+    return OnTables(Elements(rows, cols), lay, Nothing, [&](const auto& views) {
+        CMatrix left = Matrix(views.left), right = Matrix(views.right);
+        *equal = left == right ? 1 : 0;
         return VELKORA_OK;
     });
 }
