@@ -310,14 +310,17 @@ TEST_P(Kernels, FitSumsTakeEveryPointsPowersInOrder) {
     // Every degree up to beyond a degree-10 fit, rows of one vector (the
     // tile that builds its rows as it goes) and of several; point counts
     // around a vector, the rows built at a time and a chunk; then degrees
-    // with more tiles than the kernels list; sums already under way
-    // continue.
+    // of many tiles, up to the most the eight-wide tiles take (100) and the
+    // four-wide ones beyond, and on each side of the most tiles one plan
+    // holds (128: the tiles of degrees 50 and 51 with one double a vector,
+    // 72 and 73 with two, 102 and 103 with four), and of several plans'
+    // worth (150); sums already under way continue.
     struct Sweep {
         std::vector<int> degrees, counts;
     };
     const Sweep sweeps[] = {
         {{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}, {1, 3, 4, 5, 31, 32, 33, 127, 128, 129, 300}},
-        {{16, 20, 40}, {5, 129}},
+        {{16, 20, 40, 50, 51, 72, 73, 100, 101, 102, 103, 150}, {5, 129}},
     };
     for (auto [name, form] : Forms()) {
         for (const Sweep& sweep : sweeps) {
