@@ -94,8 +94,8 @@ struct Array {
 };
 
 // A view of the caller's array a: its row table, taken from the call's
-// tables (null while they are only counted) and filled once they are carved
-// (Rows).
+// tables (null while they are only counted). Carving leaves the table
+// unfilled: it is read only through Rows or Matrix, which fill it.
 struct View {
     double** table;
     Array a;

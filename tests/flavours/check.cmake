@@ -1,15 +1,19 @@
 # The steps and Windows flavours of scripts/flavours.sh against what must
 # follow them, which cannot read that list itself: the presets of
-# CMakePresets.json, the tool chain files and the README's tables. Every
-# step but folders (the Windows folders, no preset) has a workflow preset of
-# its name that runs its configure, its build and, where it has one, its
-# test preset, all of that name; every visible configure preset is a step,
-# or default or release, which the full test does not build; a Windows
-# flavour's step is tested, its configure preset builds in build/FOLDER with
-# its tool chain file, which exists, and the README's table of the Windows
-# folders has one row for it with that preset and that file. The README's
-# table of the presets has one row for each visible configure preset.
-# Every disagreement is reported, then the script fails. Run as
+# CMakePresets.json, the tool chain files, the README's tables and the
+# groups of packages of scripts/install-deps. Every step but folders (the
+# Windows folders, no preset) has a workflow preset of its name that runs
+# its configure, its build and, where it has one, its test preset, all of
+# that name, and every group of packages it names is an array of
+# scripts/install-deps; every visible configure preset is a step, or
+# default or release, which the full test does not build; a Windows
+# flavour's step is tested, it has a configure, a build and a test preset
+# of its name, its configure preset builds in build/FOLDER with its tool
+# chain file, which exists, and the README's table of the Windows folders
+# has one row for it with that preset and that file. The README's table of
+# the presets has one row for each visible configure preset and each
+# Windows flavour. Every disagreement is reported, then the script fails.
+# Run as
 #   cmake [-DSOURCE=dir] [-DBASH=bash] -P check.cmake
 cmake_minimum_required(VERSION 3.25)
 if(NOT SOURCE)
@@ -34,6 +38,26 @@ if(NOT status EQUAL 0)
 endif()
 string(REGEX MATCHALL "step [^ \n]+" steps "${listed}")
 list(TRANSFORM steps REPLACE "^step " "")
+
+# The groups of packages each step names: arrays of scripts/install-deps,
+# defined before its groups_wanted, which takes a name it lacks for an empty
+# group and installs nothing for it.
+file(READ ${SOURCE}/scripts/install-deps install_deps)
+string(FIND "${install_deps}" "\ngroups_wanted()" end)
+string(SUBSTRING "${install_deps}" 0 ${end} install_deps)
+string(REGEX MATCHALL "(^|\n)[a-z0-9_]+=\\(" arrays "${install_deps}")
+list(TRANSFORM arrays REPLACE "^\n?([a-z0-9_]+)=\\($" "\\1")
+string(REGEX MATCHALL "step [^\n]+" step_lines "${listed}")
+foreach(line IN LISTS step_lines)
+  string(REPLACE " " ";" line "${line}")
+  list(GET line 1 step)
+  list(SUBLIST line 2 -1 groups)
+  foreach(group IN LISTS groups)
+    if(NOT group IN_LIST arrays)
+      problem("step ${step} of scripts/flavours.sh needs the group ${group}, which scripts/install-deps lacks")
+    endif()
+  endforeach()
+endforeach()
 string(REGEX MATCHALL "windows [^ \n]+ [^ \n]+" flavours "${listed}")
 list(TRANSFORM flavours REPLACE "^windows " "")
 set(folders "")
@@ -154,7 +178,9 @@ foreach(name IN LISTS workflow_presets)
   endif()
 endforeach()
 
-# Each Windows flavour's configure preset, and its tool chain file.
+# Each Windows flavour's presets, and its tool chain file. The build and test
+# presets are named here too, so that a new flavour learns every preset it
+# lacks at once, not one run after another.
 foreach(folder IN LISTS folders)
   set(toolchain ${toolchain_${folder}})
   if(NOT folder IN_LIST steps)
@@ -163,8 +189,12 @@ foreach(folder IN LISTS folders)
   if(NOT EXISTS ${SOURCE}/cmake/${toolchain}.cmake)
     problem("Windows flavour ${folder}: its tool chain file cmake/${toolchain}.cmake is missing")
   endif()
+  foreach(kind IN ITEMS configure build test)
+    if(NOT folder IN_LIST ${kind}_presets)
+      problem("Windows flavour ${folder} has no ${kind} preset")
+    endif()
+  endforeach()
   if(NOT folder IN_LIST configure_presets)
-    problem("Windows flavour ${folder} has no configure preset")
     continue()
   endif()
   configure_field(${folder} toolchainFile)
@@ -245,7 +275,10 @@ foreach(row IN LISTS rows)
     endif()
   endif()
 endforeach()
-foreach(name IN LISTS configure_presets)
+# A Windows flavour needs its row even before it has its configure preset.
+set(wanted ${configure_presets} ${folders})
+list(REMOVE_DUPLICATES wanted)
+foreach(name IN LISTS wanted)
   if(NOT name IN_LIST rowed)
     problem("README.md, presets: no row for ${name}")
   endif()
@@ -253,5 +286,5 @@ endforeach()
 
 if(problems)
   list(JOIN problems "\n  " text)
-  message(FATAL_ERROR "scripts/flavours.sh, CMakePresets.json and README.md disagree:\n  ${text}")
+  message(FATAL_ERROR "scripts/flavours.sh, CMakePresets.json, README.md and scripts/install-deps disagree:\n  ${text}")
 endif()
