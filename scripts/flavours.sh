@@ -8,11 +8,15 @@
 # scripts/test; the tool chain file (cmake/TOOLCHAIN.cmake) the presets and
 # a consumer of that folder build with; and the groups of packages (the
 # arrays of scripts/install-deps) its step needs beside the native ones.
-# A new flavour is a line here, its tool chain file, its configure, build,
+# A new flavour of the two tool chain families (its folder ends in -mingw
+# or -msvc) is a line here, its tool chain file, its configure, build,
 # test and workflow presets in CMakePresets.json and its rows in the
 # README's tables of the Windows folders and of the presets; the test
 # flavours_presets_and_readme_agree (tests/flavours/check.cmake) says which
-# of those is missing.
+# of those is missing. A new family also needs its case where the scripts
+# and CMake tell the families apart by that ending: the gathers of
+# scripts/build-windows, the linking text's template in
+# cmake/WindowsLinking.cmake and the refusals of the configure (CMakeLists.txt).
 velkora_windows=(
   "win32-mingw i686-w64-mingw32 mingw wine"
   "win32-msvc i686-pc-windows-msvc-clang msvc mingw wine"

@@ -94,32 +94,29 @@ struct Array {
 };
 
 // A view of the caller's array a: its row table, taken from the call's
-// tables (null while they are only counted). Carving leaves the table
-// unfilled: it is read only through Rows or Matrix, which fill it.
+// tables (null while they are only counted) and filled as it is carved.
 struct View {
     double** table;
     Array a;
 };
 
-// The view of a, its row table the next array of the layout l.
+// The view of a, its row table the next array of the layout l; once carved,
+// the table points into the caller's array (only read through it, unless it
+// is a result's). Rows of no columns point at a double of their own, as no
+// row is read.
 View TakeView(TableLayout& l, const Array& a) {
-    return View{l.Take<double*>(static_cast<Count>(a.rows)), a};
-}
-
-// The row table of a carved view, pointing into the caller's array (only
-// read through it, unless it is a result's). Rows of no columns point at a
-// double of their own, as no row is read.
-double** Rows(const View& v) {
     static double none = 0;
-    const Array& a = v.a;
-    for (int i = 0; i < a.rows; ++i) {
-        v.table[i] = a.cols == 0 ? &none : const_cast<double*>(a.data) + static_cast<std::size_t>(i) * a.cols;
+    double** const table = l.Take<double*>(static_cast<Count>(a.rows));
+    if (table != nullptr) {
+        for (int i = 0; i < a.rows; ++i) {
+            table[i] = a.cols == 0 ? &none : const_cast<double*>(a.data) + static_cast<std::size_t>(i) * a.cols;
+        }
     }
-    return v.table;
+    return View{table, a};
 }
 
 // The matrix of a carved view, owning nothing.
-CMatrix Matrix(const View& v) { return Over(Rows(v), v.a.rows, v.a.cols); }
+CMatrix Matrix(const View& v) { return Over(v.table, v.a.rows, v.a.cols); }
 
 // The allocation failure unless the call's tables of these many doubles and
 // what the entry point it calls holds (callee(), from call_memory.h) fit
@@ -240,7 +237,7 @@ int Operate(long long largest, const Array& left, const Array& right, const Resu
     return OnTables(largest, lay, all, [&](const auto& views) {
         CMatrix l = Matrix(views.left), r = Matrix(views.right);
         if (!result.direct) return Deliver(op(l, r), result.data);
-        into(l.m_pData, r.m_pData, Rows(views.result));
+        into(l.m_pData, r.m_pData, views.result.table);
         return static_cast<int>(VELKORA_OK);
     });
 }
@@ -327,7 +324,7 @@ int VELKORA_C_CALL velkora_solve(int n, const double* a, const double* b, double
     };
     return OnTables(Elements(n, n), lay, held, [&](const auto& system) {
         if (n > 0) std::memcpy(system.column, b, sizeof(double) * static_cast<std::size_t>(n));
-        velkora::WorkingCopy work(Rows(system.given), n, n, n);
+        velkora::WorkingCopy work(system.given.table, n, n, n);
         CMatrix m = Over(work.rows(), n, n), rhs = Matrix(system.rhs);
         // Gauss tells success by returning the array it is given, so an
         // empty system, whose x may be null, gets one.
@@ -356,7 +353,7 @@ int VELKORA_C_CALL velkora_solve_many(int n, const double* a, int k, const doubl
         return velkora::AddBytes(velkora::WorkingCopy::HeapBytes(n, n), velkora::SolveManyHeapBytes(n, k));
     };
     return OnTables(Largest(Elements(n, n), Elements(n, k)), lay, held, [&](const auto& systems) {
-        velkora::WorkingCopy work(Rows(systems.given), n, n, n);
+        velkora::WorkingCopy work(systems.given.table, n, n, n);
         const std::size_t rows = static_cast<std::size_t>(n), width = static_cast<std::size_t>(k);
         for (std::size_t j = 0; j < width; ++j) {
             double* column = systems.copy + j * rows;
