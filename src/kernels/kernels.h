@@ -123,7 +123,7 @@ using FitResidualsPreciseFn = void (*)(const FitPoints& points, const double* cH
                                        const double* cLo, double* lanes);
 
 struct Set {
-    const char* name;  // the form's name in the table: "plain", "sse2", "avx2", "avx512"
+    const char* name;  // the form's name on its line of the table, as "avx2"
     // The form's line of the table: what it needs to run, its blocking.
     const FormEntry* entry;
     WorkFn workDoubles;
