@@ -213,7 +213,8 @@ constexpr bool kX86_64 = false;
 
 // Whether the processor runs the form, as the compiler's run-time reads the
 // processor (apart from the library's own reading of CPUID), for the forms
-// whose instruction sets it names; no answer for the others.
+// whose instruction sets it names; no answer (-1) for the others, which the
+// choice's test refuses: a new form names its instruction sets here.
 int ProcessorRuns(const std::string& name) {
     if (name == "plain" || name == "sse2") return 1;
 #if (defined(__GNUC__) || defined(__clang__)) && (defined(__i386__) || defined(__x86_64__))
@@ -249,6 +250,8 @@ TEST(KernelChoice, TheChoiceIsTheWidestFormTheProcessorRuns) {
         const int known = ProcessorRuns(names.back());
         if (known >= 0) {
             EXPECT_EQ(runs, known == 1) << names.back();
+        } else {
+            ADD_FAILURE() << "ProcessorRuns names no instruction sets for the form " << names.back();
         }
         if (runs) best = names.back();
     }
