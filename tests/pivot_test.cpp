@@ -12,7 +12,7 @@
 #include "matrices.h"
 #include "elimination/elimination.h"
 #include "elimination/pivot.h"
-#include "elimination/unknown_slot.h"
+#include "elimination/gauss.h"
 
 namespace {
 

@@ -44,7 +44,7 @@
 #include "core/scratch.h"
 #include "elimination/blocked_moves.h"
 #include "elimination/pivot.h"
-#include "elimination/unknown_slot.h"
+#include "elimination/gauss.h"
 #include "kernels/kernels.h"
 
 namespace velkora {

@@ -1,7 +1,7 @@
-// The forward elimination that the determinant and the solver share
-// (elimination.cpp: its entry points, and which form takes which order), and
-// its two forms: step by step (stepwise.cpp) for small orders, blocked into
-// panels (blocked.cpp) above. Both make the same choices through the
+// The forward elimination that the determinant and the solver share: its
+// entry points, and its two forms: step by step (stepwise.cpp, beside the
+// entry points and the choice of form) for small orders, blocked into panels
+// (blocked.cpp) above. Both make the same choices through the
 // pivot rule (pivot.h) and give every element the same operations in the
 // same order, so they leave the same bits.
 #ifndef VELKORA_SRC_ELIMINATION_ELIMINATION_H

@@ -20,7 +20,6 @@
 #include "elimination/elimination.h"
 #include "elimination/gauss.h"
 #include "elimination/pivot.h"
-#include "elimination/unknown_slot.h"
 #include "kernels/kernels.h"
 
 using velkora::UnknownSlot;

@@ -1,12 +1,21 @@
 // The solver behind Gauss, on a bare table, for callers inside the library
 // whose rows are longer than the system (the fit's normal matrix), and its
-// form for several right-hand sides (the C interface's velkora_solve_many).
+// form for several right-hand sides (the C interface's velkora_solve_many);
+// and its record of an unknown, which the elimination's pivot steps move.
 #ifndef VELKORA_SRC_ELIMINATION_GAUSS_H
 #define VELKORA_SRC_ELIMINATION_GAUSS_H
 
 namespace velkora {
 
 struct RightHandColumns;
+
+// The solver's record of one unknown. Slot p describes the column that stands
+// at position p of the system; the pivot step moves slots whole, with the
+// columns.
+struct UnknownSlot {
+    int index;     // the unknown, in the caller's order of columns
+    double value;  // its value, written by back substitution
+};
 
 // Solves the n x n system t x = column 0 of b in place, as Gauss describes:
 // t's first n columns and b's column 0 are left as the eliminated system;

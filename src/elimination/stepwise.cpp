@@ -1,18 +1,19 @@
-// The step-by-step form of the elimination, for small orders: every step
-// makes its moves at once (PivotStep) and then takes the rows below its
-// pivot row across their whole width. The column moves are made as one
-// exchange of two columns per step, with a table of where each column
-// stands: a step's rotation of columns s .. pivotColumn differs from the
-// exchange of columns s and pivotColumn only in where the columns beyond s
-// stand, every element meets the same pivot rows' elements either way, and
-// once the last step has put its column at its place every column stands
-// where the rotations put it. The row search reads through the table, so
-// it sees the columns in the order the rotations give them. The blocked
-// form (blocked.cpp) defers its moves too and gives the same bits.
+// The forward elimination's entry points, which form takes which order, and
+// the step-by-step form, for small orders: every step makes its moves at once
+// (PivotStep) and then takes the rows below its pivot row across their whole
+// width. The column moves are made as one exchange of two columns per step,
+// with a table of where each column stands: a step's rotation of columns s ..
+// pivotColumn differs from the exchange of columns s and pivotColumn only in
+// where the columns beyond s stand, every element meets the same pivot rows'
+// elements either way, and once the last step has put its column at its place
+// every column stands where the rotations put it. The row search reads
+// through the table, so it sees the columns in the order the rotations give
+// them. The blocked form (blocked.cpp) defers its moves too and gives the
+// same bits.
 #include "Velkora.h"
 #include "elimination/elimination.h"
 #include "elimination/pivot.h"
-#include "elimination/unknown_slot.h"
+#include "elimination/gauss.h"
 #include "kernels/kernels.h"
 
 namespace velkora {
@@ -159,6 +160,33 @@ bool EliminateStepwise(double** t, int n, double* const* b, UnknownSlot* slots, 
         EliminateBelow(t, n, s, b, KeepsResidues(leaves), vectorStep, many);
     }
     return true;
+}
+
+// The entry points, and which form takes a system: step by step up to
+// kStepwiseSystemOrder (a working copy: kStepwiseCopyOrder), blocked into
+// panels above.
+namespace {
+
+bool Eliminate(double** t, int n, double* const* b, UnknownSlot* slots, int& odd, Leaves leaves,
+               const RightHandColumns* many = nullptr) {
+    odd = 0;
+    if (n < 2) return true;  // no step
+    if (!InPanels(n, leaves)) return EliminateStepwise(t, n, b, slots, odd, leaves, many);
+    return EliminateInPanels(t, n, b, slots, odd, leaves, many);
+}
+
+}  // namespace
+
+bool EliminateSystem(double** t, int n, double* const* b, UnknownSlot* slots, int& odd) {
+    return Eliminate(t, n, b, slots, odd, Leaves::kSystem);
+}
+
+bool EliminateSystem(double** t, int n, const RightHandColumns& rhs, UnknownSlot* slots, int& odd) {
+    return Eliminate(t, n, nullptr, slots, odd, Leaves::kSystem, &rhs);
+}
+
+bool EliminateWorkingCopy(double** t, int n, int& odd) {
+    return Eliminate(t, n, nullptr, nullptr, odd, Leaves::kDiagonal);
 }
 
 }  // namespace velkora
