@@ -13,8 +13,6 @@
 // an input included.
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 #include <iterator>
@@ -23,6 +21,7 @@
 
 #include "Velkora.h"
 #include "counting_heap.h"
+#include "fuzz_check.h"
 #include "fuzz_input.h"
 #include "golden/caller_states.h"
 #include "matrices.h"
@@ -36,15 +35,6 @@ using Doubles = std::vector<double>;
 using testmat::Owned;
 using testmat::Read;
 using testmat::Rows;
-
-[[noreturn]] void Mismatch(const char* what) {
-    std::fprintf(stderr, "mismatch: %s\n", what);
-    std::abort();
-}
-
-void Check(bool ok, const char* what) {
-    if (!ok) Mismatch(what);
-}
 
 bool SameBits(const double* a, const double* b, std::size_t n) {
     return n == 0 || std::memcmp(a, b, n * sizeof(double)) == 0;

@@ -8,8 +8,6 @@
 // reach the caller as the one static text with the caller's data unchanged.
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <optional>
@@ -17,6 +15,7 @@
 
 #include "Velkora.h"
 #include "counting_heap.h"
+#include "fuzz_check.h"
 #include "fuzz_input.h"
 #include "matrices.h"
 #include "reference.h"
@@ -24,15 +23,6 @@
 namespace {
 
 using reference::Rows;
-
-[[noreturn]] void Mismatch(const char* what) {
-    std::fprintf(stderr, "mismatch: %s\n", what);
-    std::abort();
-}
-
-void Check(bool ok, const char* what) {
-    if (!ok) Mismatch(what);
-}
 
 bool Same(double a, double b) {
     if (std::isnan(a) && std::isnan(b)) return true;
