@@ -34,6 +34,21 @@ bool ParseCommandLine(int argc, char** argv, const std::vector<KnownOption>& kno
     bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
+        // Gives option, typed as typed, its value: the text attached to it in
+        // this argument when there is some, else the next argument; false,
+        // with error set, when there is neither.
+        const auto withValue = [&](const KnownOption* option, const std::string& typed, bool attached,
+                                   const std::string& text) {
+            if (attached) {
+                line.options.push_back({option, text, typed});
+            } else if (i + 1 < argc) {
+                line.options.push_back({option, argv[++i], typed});
+            } else {
+                error = typed + " needs a value";
+                return false;
+            }
+            return true;
+        };
         if (optionsEnded || arg == "-" || arg.size() < 2 || arg[0] != '-') {
             line.operands.push_back(arg);
             continue;
@@ -58,12 +73,8 @@ bool ParseCommandLine(int argc, char** argv, const std::vector<KnownOption>& kno
                     return false;
                 }
                 line.options.push_back({option, "", typed});
-            } else if (equals != std::string::npos) {
-                line.options.push_back({option, arg.substr(equals + 1), typed});
-            } else if (i + 1 < argc) {
-                line.options.push_back({option, argv[++i], typed});
-            } else {
-                error = typed + " needs a value";
+            } else if (!withValue(option, typed, equals != std::string::npos,
+                                  equals != std::string::npos ? arg.substr(equals + 1) : std::string())) {
                 return false;
             }
             continue;
@@ -81,14 +92,7 @@ bool ParseCommandLine(int argc, char** argv, const std::vector<KnownOption>& kno
                 line.options.push_back({option, "", typed});
                 continue;
             }
-            if (k + 1 < arg.size()) {
-                line.options.push_back({option, arg.substr(k + 1), typed});
-            } else if (i + 1 < argc) {
-                line.options.push_back({option, argv[++i], typed});
-            } else {
-                error = typed + " needs a value";
-                return false;
-            }
+            if (!withValue(option, typed, k + 1 < arg.size(), arg.substr(k + 1))) return false;
             break;
         }
     }
