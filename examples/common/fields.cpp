@@ -36,16 +36,6 @@ std::optional<Separator> SeparatorNamed(const std::string& name) {
     return std::nullopt;
 }
 
-const char* SeparatorName(Separator separator) {
-    switch (separator) {
-        case Separator::Comma: return "commas";
-        case Separator::Semicolon: return "semicolons";
-        case Separator::Tab: return "tabs";
-        case Separator::Blanks: break;
-    }
-    return "blanks";
-}
-
 Separator DetectSeparator(const std::string& line, bool commaIsDecimal) {
     bool tab = false, semicolon = false, comma = false;
     bool inQuotes = false;
@@ -92,8 +82,7 @@ bool FieldCursor::Next(std::string& field) {
     if (at_ >= end_ && !pending_) return false;
     ++number_;
     pending_ = false;
-    quoted_ = at_ < end_ && line_[at_] == '"';
-    if (quoted_) {
+    if (at_ < end_ && line_[at_] == '"') {
         ++at_;
         for (;;) {
             if (at_ >= end_) {
