@@ -58,8 +58,8 @@ FieldCursor::FieldCursor(const std::string& line, Separator separator)
 
 std::string FieldCursor::Content() const {
     std::size_t first = 0, last = end_;
-    while (first < last && (IsBlank(line_[first]) || line_[first] == '\r')) ++first;
-    while (last > first && (IsBlank(line_[last - 1]) || line_[last - 1] == '\r')) --last;
+    while (first < last && IsBlank(line_[first])) ++first;
+    while (last > first && IsBlank(line_[last - 1])) --last;
     return line_.substr(first, last - first);
 }
 
