@@ -1,6 +1,5 @@
 #include "lines.h"
 
-#include <cstring>
 #include <utility>
 
 namespace {
