@@ -70,6 +70,9 @@ public:
 
 private:
     bool Fail(const std::string& message);
+    // Fails with "SOURCE:LINE: field F: " and the malformed quote of the
+    // field that fields read last.
+    bool FailInField(const FieldCursor& fields);
 
     LineReader lines_;
     std::string source_;
