@@ -137,7 +137,7 @@ def rank(a):
     tolerance. An int for one matrix; for a stack (..., m, n) an int array of
     the stack's shape."""
     a = _doubles(a, "rank: a")
-    _arrays.finite(a, "rank: a", "det, rank and solve take finite values only")
+    _arrays.finite(a, "rank: a", _arrays.LINALG_FINITE)
     if a.ndim < 2:
         a = a.reshape(1, -1)
     rows, cols = a.shape[-2:]
@@ -174,7 +174,7 @@ def solve(a, b):
         wanted = f"(..., {n})" if one else f"(..., {n}, k)"
         raise ValueError(f"solve: b must be {wanted} for a of shape {a.shape} (a stack of vectors when b has one "
                          f"dimension fewer than a, else of matrices), got shape {b.shape}")
-    _arrays.finite(b, "solve: b", "det, rank and solve take finite values only")
+    _arrays.finite(b, "solve: b", _arrays.LINALG_FINITE)
     k = 1 if one else b.shape[-1]
     if a.ndim == 2 and b.ndim == core:
         x = np.empty(b.shape)
@@ -210,7 +210,7 @@ def _where(lead, flat):
     matrix (a stack of b's shares it)."""
     if not lead:
         return "a"
-    return "a[" + ", ".join(str(int(i)) for i in np.unravel_index(flat, lead)) + "]"
+    return "a" + _arrays.index_text(np.unravel_index(flat, lead))
 
 
 def matmul(a, b):
