@@ -102,11 +102,8 @@ bool FieldCursor::Next(std::string& field) {
             }
         }
         skipBlanks();
-        if (at_ < end_ && line_[at_] != separator && !blanks) {
-            error_ = "text after the closing quote";
-            return false;
-        }
-        if (blanks && at_ < end_ && !IsBlank(line_[at_ - 1])) {
+        // What follows the quote: its separator, or with blanks at least one.
+        if (at_ < end_ && (blanks ? !IsBlank(line_[at_ - 1]) : line_[at_] != separator)) {
             error_ = "text after the closing quote";
             return false;
         }
