@@ -12,7 +12,6 @@ PYTHONPATH=python, OPENBLAS_CORETYPE and OPENBLAS_L2_SIZE unset.
 """
 import ctypes
 import statistics
-import sys
 import time
 
 import numpy as np
@@ -20,9 +19,10 @@ import numpy as np
 import velkora
 from velkora import _arrays, _library
 
+
 def per_call(function, seconds=0.02):
     """Seconds per call, from enough calls to last about seconds."""
-    count, start = 1, time.perf_counter()
+    start = time.perf_counter()
     function()
     first = time.perf_counter() - start
     count = max(1, int(seconds / max(first, 1e-7)))

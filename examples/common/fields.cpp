@@ -36,16 +36,6 @@ std::optional<Separator> SeparatorNamed(const std::string& name) {
     return std::nullopt;
 }
 
-const char* SeparatorName(Separator separator) {
-    switch (separator) {
-        case Separator::Comma: return "commas";
-        case Separator::Semicolon: return "semicolons";
-        case Separator::Tab: return "tabs";
-        case Separator::Blanks: break;
-    }
-    return "blanks";
-}
-
 Separator DetectSeparator(const std::string& line, bool commaIsDecimal) {
     bool tab = false, semicolon = false, comma = false;
     bool inQuotes = false;
@@ -68,8 +58,8 @@ FieldCursor::FieldCursor(const std::string& line, Separator separator)
 
 std::string FieldCursor::Content() const {
     std::size_t first = 0, last = end_;
-    while (first < last && (IsBlank(line_[first]) || line_[first] == '\r')) ++first;
-    while (last > first && (IsBlank(line_[last - 1]) || line_[last - 1] == '\r')) --last;
+    while (first < last && IsBlank(line_[first])) ++first;
+    while (last > first && IsBlank(line_[last - 1])) --last;
     return line_.substr(first, last - first);
 }
 
@@ -92,8 +82,7 @@ bool FieldCursor::Next(std::string& field) {
     if (at_ >= end_ && !pending_) return false;
     ++number_;
     pending_ = false;
-    quoted_ = at_ < end_ && line_[at_] == '"';
-    if (quoted_) {
+    if (at_ < end_ && line_[at_] == '"') {
         ++at_;
         for (;;) {
             if (at_ >= end_) {
@@ -113,11 +102,8 @@ bool FieldCursor::Next(std::string& field) {
             }
         }
         skipBlanks();
-        if (at_ < end_ && line_[at_] != separator && !blanks) {
-            error_ = "text after the closing quote";
-            return false;
-        }
-        if (blanks && at_ < end_ && !IsBlank(line_[at_ - 1])) {
+        // What follows the quote: its separator, or with blanks at least one.
+        if (at_ < end_ && (blanks ? !IsBlank(line_[at_ - 1]) : line_[at_] != separator)) {
             error_ = "text after the closing quote";
             return false;
         }

@@ -17,9 +17,6 @@ enum class Separator { Blanks, Comma, Semicolon, Tab };
 // ";", a tab, "\t"); nothing for another name.
 std::optional<Separator> SeparatorNamed(const std::string& name);
 
-// "blanks", "commas", ...: for messages and the report.
-const char* SeparatorName(Separator separator);
-
 // The separator of a file, from its first line that holds a field: a tab if
 // the line has one outside quotes and comments, else a semicolon, else a
 // comma (unless commaIsDecimal: a comma is then part of a number), else
@@ -34,9 +31,6 @@ public:
     // The next field's text, quotes removed, into field; false when the
     // line has no more, or on a malformed quote (then error() says what).
     bool Next(std::string& field);
-
-    // Whether the field Next gave last was quoted.
-    bool quoted() const { return quoted_; }
 
     // The number of the field Next gave last, from 1.
     std::size_t number() const { return number_; }
@@ -56,7 +50,6 @@ private:
     std::size_t at_ = 0;
     std::size_t end_;          // where the comment starts, or the line's size
     bool pending_ = false;     // a separator was passed: one more field follows
-    bool quoted_ = false;
     std::size_t number_ = 0;
     std::string error_;
 };

@@ -1,6 +1,5 @@
 #include "lines.h"
 
-#include <cstring>
 #include <utility>
 
 namespace {
@@ -63,7 +62,7 @@ bool LineReader::Next(std::string& line) {
         }
         at_ = filled_;
     }
-    if (failed() || (!any && line.empty())) return false;
+    if (failed() || !any) return false;
     ++number_;
     // UTF-16 without a byte-order mark: every other byte of the text is NUL.
     if (number_ == 1 && line.find('\0') != std::string::npos) {

@@ -8,13 +8,12 @@ namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// The length of the decimal number at text[pos] (0 for none): an optional
-// sign, digits with one point (or, when comma is true, one comma) among or
-// beside them, at least one digit, then an optional exponent. The exponent
-// is only taken whole: "1e" is the number 1 followed by "e".
-std::size_t DecimalLength(const std::string& text, std::size_t pos, bool comma,
-                          char& separator) {
-    std::size_t i = pos;
+// The length of the decimal number at the start of text (0 for none): an
+// optional sign, digits with one point (or, when comma is true, one comma)
+// among or beside them, at least one digit, then an optional exponent. The
+// exponent is only taken whole: "1e" is the number 1 followed by "e".
+std::size_t DecimalLength(const std::string& text, bool comma, char& separator) {
+    std::size_t i = 0;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
     std::size_t digits = 0;
     while (i < text.size() && IsDigit(text[i])) ++i, ++digits;
@@ -33,18 +32,21 @@ std::size_t DecimalLength(const std::string& text, std::size_t pos, bool comma,
             i = e;
         }
     }
-    return i - pos;
+    return i;
 }
 
-// Reads the decimal number of length characters at text[pos] with strtod,
-// its comma made a point; false when it is beyond the range of doubles.
-bool Convert(const std::string& text, std::size_t pos, std::size_t length, char separator,
-             double& value) {
-    std::string number = text.substr(pos, length);
-    if (separator == ',') number[number.find(',')] = '.';
+// Reads word, a whole decimal number, with strtod, its comma made a point
+// (in a copy: a number with a point is read where it is); false when it is
+// beyond the range of doubles.
+bool Convert(const std::string& word, char separator, double& value) {
+    std::string withPoint;
+    if (separator == ',') {
+        withPoint = word;
+        withPoint[withPoint.find(',')] = '.';
+    }
     // strtod reports ERANGE for an underflow too, with the rounded value,
     // which is a number like any other; an overflow gives an infinity.
-    const double read = std::strtod(number.c_str(), nullptr);
+    const double read = std::strtod(separator == ',' ? withPoint.c_str() : word.c_str(), nullptr);
     if (!std::isfinite(read)) return false;
     value = read;
     return true;
@@ -65,10 +67,10 @@ bool StartsWithNoCase(const std::string& word, std::size_t at, const char* prefi
 bool WholeFiniteNumber(const std::string& word, double& value, bool decimalComma,
                        std::string* why) {
     char separator = 0;
-    const std::size_t length = DecimalLength(word, 0, decimalComma, separator);
+    const std::size_t length = DecimalLength(word, decimalComma, separator);
     std::string reason;
     if (length == word.size() && length > 0) {
-        if (Convert(word, 0, length, separator, value)) return true;
+        if (Convert(word, separator, value)) return true;
         reason = "beyond the range of doubles";
     } else {
         const std::size_t sign = !word.empty() && (word[0] == '+' || word[0] == '-') ? 1 : 0;

@@ -1,7 +1,6 @@
 #include "options.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace {
 

@@ -16,6 +16,10 @@ bool TableReader::Fail(const std::string& message) {
     return false;
 }
 
+bool TableReader::FailInField(const FieldCursor& fields) {
+    return Fail(Where() + "field " + std::to_string(fields.number()) + ": " + fields.error());
+}
+
 std::string TableReader::Where() const {
     return source_ + ":" + std::to_string(lines_.number()) + ": ";
 }
@@ -43,9 +47,7 @@ bool TableReader::NextRow() {
             FieldCursor look(text_, probe);
             std::string field;
             if (!look.Next(field)) {
-                if (!look.error().empty()) {
-                    return Fail(Where() + "field 1: " + look.error());
-                }
+                if (!look.error().empty()) return FailInField(look);
                 // A blank or comment line before any field.
                 const std::size_t hash = text_.find('#');
                 if (hash != std::string::npos && onComment_) onComment_(text_.substr(hash + 1));
@@ -65,13 +67,10 @@ bool TableReader::NextRow() {
             do {
                 double value;
                 std::string why;
-                number = number || WholeFiniteNumber(field, value, decimalComma_, &why) || !why.empty();
+                number = WholeFiniteNumber(field, value, decimalComma_, &why) || !why.empty();
                 if (!number) names.push_back(field);
             } while (!number && look.Next(field));
-            if (!look.error().empty()) {
-                return Fail(Where() + "field " + std::to_string(look.number()) + ": " +
-                            look.error());
-            }
+            if (!look.error().empty()) return FailInField(look);
             if (!number) {
                 header_ = std::move(names);
                 headerLine_ = lines_.number();
@@ -88,10 +87,7 @@ bool TableReader::NextRow() {
 bool TableReader::NextField(std::string& field) {
     if (!cursor_) return false;
     if (cursor_->Next(field)) return true;
-    if (!cursor_->error().empty()) {
-        return Fail(Where() + "field " + std::to_string(cursor_->number()) + ": " +
-                    cursor_->error());
-    }
+    if (!cursor_->error().empty()) return FailInField(*cursor_);
     // Without a header, the first row of data sets the width.
     if (width_ == 0) width_ = cursor_->number();
     return false;

@@ -45,9 +45,6 @@ public:
     // The row's line up to its comment, for messages.
     std::string RowText() const { return cursor_ ? cursor_->Content() : ""; }
 
-    // The number of the current row's line.
-    std::size_t line() const { return lines_.number(); }
-
     // The header's names, and its line (0 when the file has no header).
     const std::vector<std::string>& header() const { return header_; }
     std::size_t headerLine() const { return headerLine_; }
@@ -56,10 +53,6 @@ public:
     // 0 before it is read. Its line is firstLine().
     std::size_t width() const { return width_; }
     std::size_t firstLine() const { return firstLine_; }
-
-    // Whether a comma stands for the decimal point in this file's numbers.
-    bool decimalComma() const { return decimalComma_; }
-    Separator separator() const { return separator_; }
 
     // Reads field as a finite decimal number, the comma as the file has it;
     // on failure sets error to "SOURCE:LINE: field F: expected a finite
@@ -77,6 +70,9 @@ public:
 
 private:
     bool Fail(const std::string& message);
+    // Fails with "SOURCE:LINE: field F: " and the malformed quote of the
+    // field that fields read last.
+    bool FailInField(const FieldCursor& fields);
 
     LineReader lines_;
     std::string source_;

@@ -62,10 +62,6 @@ struct Header {
     }
 };
 
-}  // namespace
-
-namespace {
-
 // The column, from 1, that a --columns word names: a number, or a name of
 // the header. 0 when it names none; then error says why.
 size_t ColumnNamed(const std::string& word, const TableReader& table, std::string& error) {
@@ -124,7 +120,8 @@ std::optional<DataSet> ReadPoints(std::istream& in, const std::string& source,
         if (table.failed()) break;
         const size_t count = table.field();
         const size_t width = table.width();
-        const std::string first = std::to_string(table.firstLine());
+        // The first line's number, for the messages below only.
+        const auto first = [&] { return std::to_string(table.firstLine()); };
         // A row as wide as the first line: the table is wider than x and y.
         // A row of another width is told as such below.
         if (!columns && width > 2 && count == width) {
@@ -137,18 +134,18 @@ std::optional<DataSet> ReadPoints(std::istream& in, const std::string& source,
             error = table.Where() + "expected two finite numbers \"x y\", got \"" +
                     Quoted(table.RowText()) + "\": " +
                     (count < 2 ? "field " + std::to_string(count + 1) + " is missing"
-                               : Counted(count, "field", "fields") + " where line " + first +
+                               : Counted(count, "field", "fields") + " where line " + first() +
                                      " has " + std::to_string(width));
             return std::nullopt;
         }
         if (count != width) {
             error = table.Where() + Counted(count, "field", "fields") + " (\"" +
-                    Quoted(table.RowText()) + "\") where line " + first + " has " +
+                    Quoted(table.RowText()) + "\") where line " + first() + " has " +
                     std::to_string(width);
             return std::nullopt;
         }
         if (std::max(set.xColumn, set.yColumn) > width) {
-            error = source + ":" + first + ": --columns " + columns->x + "," + columns->y +
+            error = source + ":" + first() + ": --columns " + columns->x + "," + columns->y +
                     " names column " + std::to_string(std::max(set.xColumn, set.yColumn)) +
                     ", but the lines have " + Counted(width, "field", "fields");
             return std::nullopt;

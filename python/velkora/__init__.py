@@ -98,9 +98,9 @@ def _doubles(values, what):
     return _arrays.doubles(_arrays.given(values), what)
 
 
-def _lead(array, core):
-    """The stack's leading extents and its matrices' count."""
-    lead = array.shape[: array.ndim - core]
+def _lead(array):
+    """The leading extents of a stack of matrices and its matrices' count."""
+    lead = array.shape[:-2]
     return lead, int(np.prod(lead, dtype=np.int64))
 
 
@@ -121,7 +121,7 @@ def det(a):
         if status != OK:
             _checked(status, "det")
         return np.float64(result.value)
-    lead, count = _lead(a, 2)
+    lead, count = _lead(a)
     out = np.empty(count)
     base, step = _address(a), n * n * 8
     for i in range(count):
@@ -137,7 +137,7 @@ def rank(a):
     tolerance. An int for one matrix; for a stack (..., m, n) an int array of
     the stack's shape."""
     a = _doubles(a, "rank: a")
-    _arrays.finite(a, "rank: a", "det, rank and solve take finite values only")
+    _arrays.finite(a, "rank: a", _arrays.LINALG_FINITE)
     if a.ndim < 2:
         a = a.reshape(1, -1)
     rows, cols = a.shape[-2:]
@@ -145,7 +145,7 @@ def rank(a):
     if a.ndim == 2:
         _checked(_c.velkora_rank(rows, cols, _address(a), ctypes.byref(result)), "rank")
         return result.value
-    lead, count = _lead(a, 2)
+    lead, count = _lead(a)
     out = np.empty(count, dtype=np.intp)
     base, step = _address(a), rows * cols * 8
     for i in range(count):
@@ -166,7 +166,7 @@ def solve(a, b):
     b alone; the columns of a b (n, k) are solved by one elimination."""
     a = _arrays.stack_of_squares(a, "solve: a")
     given_b = b
-    b = _arrays.doubles(_arrays.given(b), "solve: b")
+    b = _doubles(b, "solve: b")
     n = a.shape[-1]
     one = b.ndim == a.ndim - 1  # numpy's rule: b is a stack of vectors
     core = 1 if one else 2
@@ -174,7 +174,7 @@ def solve(a, b):
         wanted = f"(..., {n})" if one else f"(..., {n}, k)"
         raise ValueError(f"solve: b must be {wanted} for a of shape {a.shape} (a stack of vectors when b has one "
                          f"dimension fewer than a, else of matrices), got shape {b.shape}")
-    _arrays.finite(b, "solve: b", "det, rank and solve take finite values only")
+    _arrays.finite(b, "solve: b", _arrays.LINALG_FINITE)
     k = 1 if one else b.shape[-1]
     if a.ndim == 2 and b.ndim == core:
         x = np.empty(b.shape)
@@ -210,7 +210,7 @@ def _where(lead, flat):
     matrix (a stack of b's shares it)."""
     if not lead:
         return "a"
-    return "a[" + ", ".join(str(int(i)) for i in np.unravel_index(flat, lead)) + "]"
+    return "a" + _arrays.index_text(np.unravel_index(flat, lead))
 
 
 def matmul(a, b):
@@ -485,12 +485,11 @@ class Fit:
 
     def __call__(self, x):
         points = _doubles(x, "Fit: x")
-        flat = points.reshape(-1)
-        if flat.size > _INT_MAX:
-            raise ValueError(f"Fit: at most {_INT_MAX} points, got {flat.size}")
+        if points.size > _INT_MAX:
+            raise ValueError(f"Fit: at most {_INT_MAX} points, got {points.size}")
         values = np.empty(points.shape)
         _checked(_c.velkora_fit_evaluate(self.degree, _address(self.centred_coef), self.centre, self.scale,
-                                         flat.size, _address(flat), _address(values)), "Fit")
+                                         points.size, _address(points), _address(values)), "Fit")
         return values if points.ndim != 0 else values[()]
 
     def __repr__(self):

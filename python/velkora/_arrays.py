@@ -72,6 +72,14 @@ def doubles(array, what):
 # faster than numpy (200 ns against 950 ns for isfinite and all at 3 x 3;
 # even at about 40).
 _FEW = 32
+# Why det, rank and solve refuse an infinity or a NaN.
+LINALG_FINITE = "det, rank and solve take finite values only"
+
+
+def index_text(index):
+    """An index of an array or of a stack of matrices as a message shows it:
+    [1, 0]."""
+    return "[" + ", ".join(str(int(i)) for i in index) + "]"
 
 
 def finite(array, what, rule):
@@ -90,7 +98,7 @@ def finite(array, what, rule):
         if math.isfinite(np.dot(flat, flat)) or np.isfinite(array).all():
             return
     index = np.unravel_index(int(np.flatnonzero(~np.isfinite(array))[0]), array.shape)
-    where = "[" + ", ".join(str(int(i)) for i in index) + "]" if index else ""  # a scalar: its name alone
+    where = index_text(index) if index else ""  # a scalar: its name alone
     raise ValueError(f"{what}{where} is {array[index]}: {rule}")
 
 
@@ -105,7 +113,7 @@ def stack_of_squares(values, what):
     if array.shape[-1] != array.shape[-2]:
         raise MatrixShapeError(f"{what} must be square (..., n, n), got shape {array.shape}")
     array = doubles(array, what)
-    finite(array, what, "det, rank and solve take finite values only")
+    finite(array, what, LINALG_FINITE)
     return array
 
 
