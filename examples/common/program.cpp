@@ -7,11 +7,7 @@
 #include <new>
 #include <system_error>
 
-namespace {
-
-std::string Reason(int error) { return error != 0 ? std::strerror(error) : "write error"; }
-
-}  // namespace
+std::string WriteFailure(int error) { return error != 0 ? std::strerror(error) : "write error"; }
 
 bool OpenInput(const std::string& path, std::ifstream& file, std::string& error) {
     std::error_code code;
@@ -40,7 +36,7 @@ bool FinishOutput(std::FILE* stream, const std::string& name, std::string& error
     const bool closed = std::fclose(stream) == 0;
     if (!closed && cause == 0) cause = errno;
     if (failedBefore || !flushed || !closed) {
-        error = "cannot write " + name + ": " + Reason(cause);
+        error = "cannot write " + name + ": " + WriteFailure(cause);
         return false;
     }
     return true;

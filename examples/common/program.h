@@ -14,6 +14,9 @@
 // to "cannot open PATH: reason" (a directory is refused by name).
 bool OpenInput(const std::string& path, std::ifstream& file, std::string& error);
 
+// Why a write failed, from the errno it left (0: "write error").
+std::string WriteFailure(int error);
+
 // Flushes and closes stream, written under name ("standard output" or a
 // file's name). Returns false, with error set to "cannot write NAME:
 // reason", when any write to it or the flush or the close failed.

@@ -18,22 +18,20 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Reason(int error) { return error != 0 ? std::strerror(error) : "write error"; }
-
 // Writes contents to the file path and closes it, checked as FinishOutput
 // does.
 bool WriteDirectly(const std::string& path, const std::string& contents, std::string& error) {
     errno = 0;
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr) {
-        error = "cannot write " + path + ": " + Reason(errno);
+        error = "cannot write " + path + ": " + WriteFailure(errno);
         return false;
     }
     errno = 0;
     if (std::fwrite(contents.data(), 1, contents.size(), file) != contents.size()) {
         const int cause = errno;
         std::fclose(file);
-        error = "cannot write " + path + ": " + Reason(cause);
+        error = "cannot write " + path + ": " + WriteFailure(cause);
         return false;
     }
     return FinishOutput(file, path, error);
