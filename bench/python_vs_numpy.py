@@ -7,10 +7,12 @@ from the tree (python/velkora) and the C module of the benchmarks' build
 installed. Each call is timed in batches long enough for the clock, the
 batches of the two libraries interleaved; prints one JSON line per library
 and workload, {"name": "py_det/velkora/100", "median_ns": ...}, the median
-time of one call.
-    python_vs_numpy.py"""
+time of one call. With FILTER (a regular expression, as bench/run's
+BENCH_FILTER), only the workloads whose Velkora name it matches.
+    python_vs_numpy.py [FILTER]"""
 import json
 import os
+import re
 import sys
 import time
 import warnings
@@ -69,13 +71,16 @@ def workloads():
 
 
 def main():
-    if len(sys.argv) != 1:
+    if len(sys.argv) > 2:
         print(__doc__, file=sys.stderr)
         return 2
+    wanted = re.compile(sys.argv[1] if len(sys.argv) == 2 else "")
     # The determinant of a random matrix of order 500 is beyond the doubles
     # (both libraries give an infinity, at the same cost).
     warnings.simplefilter("ignore", RuntimeWarning)
     for name, ours, theirs in workloads():
+        if not wanted.search(name % "velkora"):
+            continue
         mine, numpy_time = median_calls([ours, theirs])
         print(json.dumps({"name": name % "velkora", "median_ns": mine}))
         print(json.dumps({"name": name % "numpy", "median_ns": numpy_time}))
