@@ -7,15 +7,17 @@
 # C++ flavour's tool chains build it (it imports msvcrt.dll alone).
 #
 # Installed in two components of its own, CRuntime (the module) and
-# CDevelopment (header, import library or link-time name, on Linux the CMake
-# targets Velkora::velkora_c and velkora_c.pc, the other languages'
-# declarations), which the Debian packages libvelkora-c0 and libvelkora-c-dev
-# hold, and scripts/build-windows puts in folders of their own.
+# CDevelopment (header, import library or link-time name, the CMake target
+# Velkora::velkora_c and velkora_c.pc, the other languages' declarations),
+# which the Debian packages libvelkora-c0 and libvelkora-c-dev hold, and
+# scripts/build-windows puts in folders of their own.
 #
 # The fit program is a client of the module: where the examples are built and
-# VELKORA_BUILD_C_INTERFACE is off (the MinGW flavour, whose callers use the
-# Visual C++ flavour's module), the module is built for it alone, neither
-# installed nor tested by the other languages' callers.
+# VELKORA_BUILD_C_INTERFACE is off, the module is built for it and for the
+# tests alone, neither installed nor tested by the other languages' callers.
+# In the MinGW flavour (whose callers use the Visual C++ flavour's module)
+# the programs take its objects, velkora_c_core, statically instead
+# (cmake/VelkoraPrograms.cmake).
 add_library(velkora_c_core OBJECT ${velkora_core_sources})
 velkora_library_target(velkora_c_core)
 target_compile_definitions(velkora_c_core PRIVATE VELKORA_NO_EXPORTS)

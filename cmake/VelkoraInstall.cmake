@@ -5,16 +5,16 @@
 # written as they are. Three components: Runtime (the shared library and, on
 # Windows, the run-time DLLs), Development (everything a build needs) and
 # Licence (the licence text). With VELKORA_INSTALL off (the default in a
-# project that takes Velkora in) only the folders are named, for the
-# programs' run path; no rule is written.
+# project that takes Velkora in) only GNUInstallDirs' folders are named, for
+# the programs' run path; no rule is written.
 include(GNUInstallDirs)
+if(NOT VELKORA_INSTALL)
+  return()
+endif()
 include(CMakePackageConfigHelpers)
 
 set(VELKORA_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/Velkora)
 set(VELKORA_PC_DIR ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
-if(NOT VELKORA_INSTALL)
-  return()
-endif()
 
 install(TARGETS Velkora EXPORT VelkoraTargets
   RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT Runtime

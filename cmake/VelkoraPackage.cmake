@@ -8,6 +8,8 @@
 #   libvelkora-c-dev velkora_c.h, libvelkora_c.so, Velkora::velkora_c (in the
 #                    CMake package, hence depending on libvelkora-dev too),
 #                    velkora_c.pc, the other languages' declarations
+# and, with the programs:
+#   velkora-tools    fit, det_rank and solve, with their man pages
 # Each carries what Debian asks of every package in /usr/share/doc/<package>:
 # the machine-readable copyright file (the licence) and the Debian changelog;
 # the library is stripped, and the runtime activates the ldconfig trigger.

@@ -5,8 +5,8 @@
 # the wider kernels the module may pick, the commit-limit refusal, which the
 # 64-bit module alone makes (src/core/memory_limit.cpp); for Visual C++ the
 # ABI's calling conventions, the compiler's options, the imports and the
-# unwind tables; for MinGW the compiler's unwinder DLL, exception model and
-# command line.
+# unwind tables; for MinGW the compiler's exception model and command line
+# (its unwinder DLL is WindowsRuntime.cmake's `unwinder`).
 function(velkora_windows_linking source_dir out)
   if(CMAKE_SIZEOF_VOID_P EQUAL 8)
     set(bits 64-bit)
@@ -71,12 +71,10 @@ unwind.
     set(wine wine)
     set(old_handler "")
   elseif(CMAKE_SIZEOF_VOID_P EQUAL 8)
-    set(libgcc libgcc_s_seh-1.dll)
     set(cpu x86_64)
     set(exceptions SEH)
     set(compile "x86_64-w64-mingw32-g++-posix -std=c++17 -ffp-contract=off")
   else()
-    set(libgcc libgcc_s_dw2-1.dll)
     set(cpu i686)
     set(exceptions DWARF-2)
     set(compile "i686-w64-mingw32-g++-posix -std=c++17 -msse2 -mfpmath=sse -ffp-contract=off")
