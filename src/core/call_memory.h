@@ -38,9 +38,6 @@ std::size_t SolveManyHeapBytes(int n, int k);
 // The packing area of a rows x inner by inner x cols product.
 std::size_t ProductPackingHeapBytes(int rows, int inner, int cols);
 
-// Mnkm of degree m over n points: its working block and the solve.
-std::size_t FitHeapBytes(int n, int m);
-
 }  // namespace velkora
 
 #endif  // VELKORA_SRC_CORE_CALL_MEMORY_H

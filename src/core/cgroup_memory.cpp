@@ -296,7 +296,6 @@ std::size_t HierarchyRoom(Hierarchy& h, bool unified) {
         if (end <= h.mountLength) break;
         while (end > h.mountLength && dir[end - 1] != '/') --end;
         if (end > h.mountLength) --end;  // the slash itself
-        if (end < h.mountLength) end = h.mountLength;
         dir[end] = '\0';
     }
     return room;

@@ -93,14 +93,13 @@ public:
           PanelArrays(Carve(arena_, kernels::Best(), n, many != nullptr, b != nullptr)),
           t_(t), n_(n), b_(b), slots_(slots), many_(many), leaves_(leaves),
           panel_(PanelSteps(n)),
-          stride_(Stride(n)),
           kernels_(kernels::Best()),
           moves_(moveArrays_, n, panel_) {
         for (int r = 0; r < n; ++r) rows_[r] = t[r];
         if (b != nullptr)
             for (int r = 0; r < n; ++r) rhs_[r] = b[r][0];
-        for (int k = 0; k < panel_; ++k)
-            stepColumns_[k] = factorColumns_ + static_cast<std::size_t>(k) * stride_;
+        const std::size_t stride = static_cast<std::size_t>(Stride(n));
+        for (int k = 0; k < panel_; ++k) stepColumns_[k] = factorColumns_ + k * stride;
     }
 
     bool Run(int& odd) {
@@ -386,7 +385,6 @@ private:
     const RightHandColumns* const many_;  // the right-hand sides by columns, or null
     const Leaves leaves_;
     const int panel_;   // steps per panel, at most n - 1
-    const int stride_;  // doubles from one step's column of factors to the next
     const kernels::Set& kernels_;
     int aheadCount_ = 0;
     MoveRecord moves_;

@@ -49,16 +49,46 @@ bool Eliminated(double** a, int n, const RightHand& rhs, UnknownSlot* slots) {
     return n == 0 || velkora::Usable(a[n - 1][n - 1]);
 }
 
-// The back substitution's arena of SolveManyInPlace (its arrays below).
+// The back substitution's arena of SolveManyInPlace.
 using BackArena = velkora::Scratch<512>;
 
 int BackBlock(int n) { return n < kBackBlock ? n : kBackBlock; }
 
-unsigned long long BackDoubles(const velkora::kernels::Set& kernels, int n, int k) {
+// The back substitution's arrays for n rows and k right-hand sides, taken
+// from a layout that counts or carves them: the values by position and each
+// row's sums (n x k each); each row's coefficients of a block's columns,
+// negated, from the block's last column down (n x block); the sums' rows,
+// the value rows from the last up, the coefficient rows of a block's
+// update; the packing area of the blocks' updates.
+struct BackArrays {
+    double* values;
+    double* sums;
+    double* negated;
+    double** sumRows;
+    const double** later;
+    const double** factorRows;
+    double* packed;
+};
+
+BackArrays LayBack(velkora::Layout<BackArena>& l, const velkora::kernels::Set& kernels, int n, int k) {
     const auto count = static_cast<unsigned long long>(n);
     const int block = BackBlock(n);
-    return 2 * count * static_cast<unsigned long long>(k) + count * static_cast<unsigned long long>(block) +
-           3 * BackArena::Doubles<double*>(static_cast<std::size_t>(n)) + kernels.workDoubles(n, block, k);
+    const unsigned long long cells = count * static_cast<unsigned long long>(k);
+    BackArrays b;
+    b.values = l.Take<double>(cells);
+    b.sums = l.Take<double>(cells);
+    b.negated = l.Take<double>(count * static_cast<unsigned long long>(block));
+    b.sumRows = l.Take<double*>(count);
+    b.later = l.Take<const double*>(count);
+    b.factorRows = l.Take<const double*>(count);
+    b.packed = l.Take<double>(kernels.workDoubles(n, block, k));
+    return b;
+}
+
+unsigned long long BackDoubles(const velkora::kernels::Set& kernels, int n, int k) {
+    velkora::Layout<BackArena> count;
+    LayBack(count, kernels, n, k);
+    return count.Total();
 }
 
 std::size_t SlotBytes(int n) {
@@ -145,24 +175,14 @@ double* SolveManyInPlace(double** a, int n, const RightHandColumns& rhs, double*
     UnknownSlot* slots = slotArena.Take<UnknownSlot>(count);
     if (!Eliminated(a, n, rhs, slots)) return nullptr;
 
-    // The back substitution's arrays, once the elimination has given its
-    // own back: the values by position and each row's sums (n x width
-    // each); each row's coefficients of a block's columns, negated, from
-    // the block's last column down (n x block); the sums' rows, the value
-    // rows from the last up, the coefficient rows of a block's update; the
-    // packing area of the blocks' updates.
+    // The back substitution's arrays (LayBack), once the elimination has
+    // given its own back.
     const kernels::Set& kernels = kernels::Best();
     const int block = BackBlock(n);
-    const std::size_t packing = kernels.workDoubles(n, block, rhs.count);
-    const unsigned long long cells = static_cast<unsigned long long>(count) * width;
     BackArena arena(BackDoubles(kernels, n, rhs.count));
-    double* values = arena.Take<double>(cells);
-    double* sums = arena.Take<double>(cells);
-    double* negated = arena.Take<double>(count * static_cast<std::size_t>(block));
-    double** sumRows = arena.Take<double*>(count);
-    const double** later = arena.Take<const double*>(count);
-    const double** factorRows = arena.Take<const double*>(count);
-    double* packed = arena.Take<double>(packing);
+    Layout<BackArena> carve(arena);
+    const auto [values, sums, negated, sumRows, later, factorRows, packed] =
+        LayBack(carve, kernels, n, rhs.count);
 
     // Back substitution, every column at once. Row i's sums start at 0.0
     // and continue with value(c) * a(i, c) for c = n-1 down to i+1, as

@@ -15,24 +15,15 @@ int RowSearch(const double* row, const int* at, int s, int n, double& largest) {
     return pivotColumn;
 }
 
-namespace {
+int RowSearchInPlace(const double* row, const int* at, int s, int n, double& largest) {
+    return RowSearchAmong(row, at, s, s, n, largest);
+}
 
-inline int SearchAmong(const double* row, const int* at, int s, int from, int n,
-                       double& largest) {
+int RowSearchAmong(const double* row, const int* at, int s, int from, int n, double& largest) {
     if (n - s < kVectorSearchWidth) return RowSearch(row, at, s, n, largest);
     largest = kernels::Best().largestAbs(row, from, n);
     if (!(largest > 0.0)) return s;
     return LeftmostOf(row, [at](int c) { return at != nullptr ? at[c] : c; }, s, largest);
-}
-
-}  // namespace
-
-int RowSearchInPlace(const double* row, const int* at, int s, int n, double& largest) {
-    return SearchAmong(row, at, s, s, n, largest);
-}
-
-int RowSearchAmong(const double* row, const int* at, int s, int from, int n, double& largest) {
-    return SearchAmong(row, at, s, from, n, largest);
 }
 
 int SearchColumnByPlace(const double* column, int count, const int* place, int from, int to,
