@@ -1,8 +1,9 @@
-// What each entry point holds of the heap at once, each block with the
-// heap's own bookkeeping: the total it passes to RequireRoom before it
-// obtains anything, and the term of a caller's total when another entry
-// point calls it (the C interface, the fit). Defined beside the entry point
-// whose arrays they count. A shape that cannot be had counts SIZE_MAX.
+// What each entry point that another one calls (the C interface, the fit)
+// holds of the heap at once, each block with the heap's own bookkeeping: the
+// total it passes to RequireRoom before it obtains anything, and the term of
+// its caller's total. Defined beside the entry point whose arrays they
+// count; one that no other calls (Mnkm) counts its own beside its check. A
+// shape that cannot be had counts SIZE_MAX.
 #ifndef VELKORA_SRC_CORE_CALL_MEMORY_H
 #define VELKORA_SRC_CORE_CALL_MEMORY_H
 

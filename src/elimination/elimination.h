@@ -9,6 +9,8 @@
 
 #include <cstddef>
 
+#include "core/call_memory.h"
+
 namespace velkora {
 
 struct UnknownSlot;
@@ -42,6 +44,8 @@ constexpr int kStepwiseCopyOrder = 96;
 // The largest order the stepwise form takes, which sizes its arrays.
 constexpr int kStepwiseOrder = kStepwiseCopyOrder > kStepwiseSystemOrder ? kStepwiseCopyOrder
                                                                          : kStepwiseSystemOrder;
+static_assert(kUncountedElements == kStepwiseOrder * kStepwiseOrder,
+              "the calls the memory limit leaves uncounted are those of the stepwise orders");
 
 // Steps per panel of the blocked form. Each step of a panel brings its
 // pivot row up to date with the panel's earlier steps (half a panel on

@@ -168,7 +168,8 @@ double* SolveInPlace(double** a, int n, double* const* b, double* solution) {
 
 double* SolveManyInPlace(double** a, int n, const RightHandColumns& rhs, double* solution) {
     if (n < 0 || rhs.count < 0) ThrowNoMemory();
-    RequireRoom(SolveManyHeapBytes(n, rhs.count));
+    const long long system = static_cast<long long>(n) * n, sides = static_cast<long long>(n) * rhs.count;
+    if (Counted(system > sides ? system : sides)) RequireRoom(SolveManyHeapBytes(n, rhs.count));
     const std::size_t count = static_cast<std::size_t>(n);
     const std::size_t width = static_cast<std::size_t>(rhs.count);
     SlotArena slotArena(SlotArena::Doubles<UnknownSlot>(count));
