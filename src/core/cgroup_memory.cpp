@@ -1,16 +1,13 @@
-// The memory cgroups of the process, read with open and read into buffers
-// on the stack: no heap (a check that runs before a call obtains anything
-// obtains nothing itself), no stdio, and safe from any thread.
+// The memory cgroups of the process, read through buffers on the stack
+// (core/file_lines.h): no heap, no stdio, and safe from any thread.
 #include "core/cgroup_memory.h"
 
 #include <cstdint>
 
 #if defined(__linux__)
-#include <cerrno>
 #include <cstring>
 
-#include <fcntl.h>
-#include <unistd.h>
+#include "core/file_lines.h"
 #endif
 
 namespace velkora {
@@ -27,81 +24,6 @@ namespace {
 // Paths of the cgroup file system: a mount point and a group's path within
 // it. Longer ones are not followed.
 constexpr std::size_t kPath = 1024;
-
-// The lines of a file, one at a time, through a buffer on the stack. A line
-// longer than the buffer is skipped whole.
-class Lines {
-public:
-    explicit Lines(const char* path) : fd_(open(path, O_RDONLY | O_CLOEXEC)) {}
-    ~Lines() {
-        if (fd_ >= 0) close(fd_);
-    }
-    Lines(const Lines&) = delete;
-    Lines& operator=(const Lines&) = delete;
-
-    bool opened() const { return fd_ >= 0; }
-
-    // The next line, its newline replaced by a NUL; null at the end.
-    char* Next() {
-        if (fd_ < 0) return nullptr;
-        for (;;) {
-            char* const start = buffer_ + begin_;
-            char* const newline = static_cast<char*>(std::memchr(start, '\n', end_ - begin_));
-            if (newline != nullptr) {
-                *newline = '\0';
-                begin_ = static_cast<std::size_t>(newline - buffer_) + 1;
-                if (skipping_) {
-                    skipping_ = false;
-                    continue;
-                }
-                return start;
-            }
-            if (ended_) {
-                if (begin_ == end_ || skipping_) return nullptr;
-                buffer_[end_] = '\0';
-                begin_ = end_;
-                return start;
-            }
-            // Keep the partial line, or drop it when it fills the buffer.
-            if (end_ - begin_ == sizeof buffer_ - 1) {
-                skipping_ = true;
-                begin_ = end_ = 0;
-            } else {
-                std::memmove(buffer_, start, end_ - begin_);
-                end_ -= begin_;
-                begin_ = 0;
-            }
-            const ssize_t got = read(fd_, buffer_ + end_, sizeof buffer_ - 1 - end_);
-            if (got < 0 && errno == EINTR) continue;
-            if (got <= 0) {
-                ended_ = true;
-            } else {
-                end_ += static_cast<std::size_t>(got);
-            }
-        }
-    }
-
-private:
-    int fd_;
-    char buffer_[2048];
-    std::size_t begin_ = 0, end_ = 0;
-    bool ended_ = false, skipping_ = false;
-};
-
-// The decimal number at the start of text (leading blanks skipped), or
-// SIZE_MAX when there is none or it does not fit (v2 writes "max" for no
-// limit).
-std::size_t Number(const char* text) {
-    while (*text == ' ' || *text == '\t') ++text;
-    if (*text < '0' || *text > '9') return SIZE_MAX;
-    std::size_t value = 0;
-    for (; *text >= '0' && *text <= '9'; ++text) {
-        const auto digit = static_cast<std::size_t>(*text - '0');
-        if (value > (SIZE_MAX - digit) / 10) return SIZE_MAX;
-        value = value * 10 + digit;
-    }
-    return value;
-}
 
 // The number a one-line file holds, SIZE_MAX when it cannot be read.
 std::size_t FileNumber(const char* path) {

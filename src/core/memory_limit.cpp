@@ -9,8 +9,7 @@
 #include <sys/resource.h>
 #include <sys/sysinfo.h>
 
-#include <fcntl.h>
-#include <unistd.h>
+#include "core/file_lines.h"
 #elif defined(_WIN64)
 #include <windows.h>
 #elif !defined(_WIN32)
@@ -43,37 +42,13 @@ std::size_t Limit(int resource) noexcept {
 #endif
 
 #if defined(__linux__)
-// The kB figure of the "name:" line of /proc/self/status, 0 when absent.
-std::size_t StatusKilobytes(const char* text, const char* name) noexcept {
+// The kB figure of the line of /proc/self/status, line, if it is the "name:"
+// line, into bytes; else bytes left alone.
+void StatusFigure(const char* line, const char* name, std::size_t& bytes) noexcept {
     const std::size_t length = std::strlen(name);
-    for (const char* line = text; line != nullptr && *line != '\0';) {
-        if (std::strncmp(line, name, length) == 0 && line[length] == ':') {
-            const char* p = line + length + 1;
-            while (*p == ' ' || *p == '\t') ++p;
-            std::size_t kb = 0;
-            for (; *p >= '0' && *p <= '9'; ++p) kb = kb * 10 + static_cast<std::size_t>(*p - '0');
-            return Multiply(kb, 1024);
-        }
-        line = std::strchr(line, '\n');
-        if (line != nullptr) ++line;
-    }
-    return 0;
-}
-
-// /proc/self/status, whole (some 1.5 KB), into text; false when unread.
-bool ReadStatus(char* text, std::size_t size) noexcept {
-    const int fd = open("/proc/self/status", O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    std::size_t length = 0;
-    for (;;) {
-        const ssize_t got = read(fd, text + length, size - 1 - length);
-        if (got <= 0) break;
-        length += static_cast<std::size_t>(got);
-        if (length == size - 1) break;
-    }
-    close(fd);
-    text[length] = '\0';
-    return length > 0;
+    if (std::strncmp(line, name, length) != 0 || line[length] != ':') return;
+    const std::size_t kb = Number(line + length + 1);
+    bytes = kb == SIZE_MAX ? 0 : Multiply(kb, 1024);
 }
 #endif
 
@@ -141,12 +116,15 @@ MemoryFigures ProcessMemoryFigures() noexcept {
         f.ram = Multiply(info.totalram, unit);
         f.swap = Multiply(info.totalswap, unit);
     }
-    char status[4096];
-    if (ReadStatus(status, sizeof status)) {
-        f.machineUsed = AddBytes(StatusKilobytes(status, "VmRSS"), StatusKilobytes(status, "VmSwap"));
-        f.addressUsed = StatusKilobytes(status, "VmSize");
-        f.dataUsed = StatusKilobytes(status, "VmData");
+    std::size_t resident = 0, swapped = 0;
+    Lines status("/proc/self/status");
+    for (const char* line = status.Next(); line != nullptr; line = status.Next()) {
+        StatusFigure(line, "VmRSS", resident);
+        StatusFigure(line, "VmSwap", swapped);
+        StatusFigure(line, "VmSize", f.addressUsed);
+        StatusFigure(line, "VmData", f.dataUsed);
     }
+    f.machineUsed = AddBytes(resident, swapped);
     f.cgroupRoom = CgroupRoom();
 #endif
 #endif
