@@ -16,7 +16,6 @@
 #include <cstring>
 #include <initializer_list>
 #include <iterator>
-#include <limits>
 #include <vector>
 
 #include "Velkora.h"
