@@ -16,7 +16,6 @@
 #include <cstring>
 #include <initializer_list>
 #include <iterator>
-#include <limits>
 #include <vector>
 
 #include "Velkora.h"
@@ -24,6 +23,7 @@
 #include "fuzz_check.h"
 #include "fuzz_input.h"
 #include "golden/caller_states.h"
+#include "guard_values.h"
 #include "matrices.h"
 #include "core/fp_guard.h"
 #include "polynomial/accurate_fit.h"
@@ -32,6 +32,8 @@
 namespace {
 
 using Doubles = std::vector<double>;
+using testguard::Guard;
+using testguard::kGuardInt;
 using testmat::Owned;
 using testmat::Read;
 using testmat::Rows;
@@ -47,15 +49,6 @@ bool SameValues(const double* a, const double* b, std::size_t n) {
     for (std::size_t i = 0; i < n; ++i)
         if (!(std::isnan(a[i]) && std::isnan(b[i])) && !SameBits(a + i, b + i, 1)) return false;
     return true;
-}
-
-constexpr std::uint64_t kGuardBits = 0x7ff8c0ffee15deadULL;  // a NaN no call writes
-constexpr int kGuardInt = -0x5eed;
-
-double Guard() {
-    double v;
-    std::memcpy(&v, &kGuardBits, sizeof v);
-    return v;
 }
 
 class Input : public FuzzInput {

@@ -9,7 +9,6 @@
 // and an output given as one of the inputs gets the bits of a separate one.
 #include "velkora_c.h"
 
-#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <iterator>
@@ -22,6 +21,7 @@
 
 #include "counting_heap.h"
 #include "golden/caller_states.h"
+#include "guard_values.h"
 #include "heap_fixture.h"
 #include "core/fp_guard.h"
 #include "kernels/kernels.h"
@@ -29,16 +29,8 @@
 namespace {
 
 using Doubles = std::vector<double>;
-
-// What no computation writes: a quiet NaN with a payload of its own.
-constexpr std::uint64_t kGuardBits = 0x7ff8c0ffee15deadULL;
-constexpr int kGuardInt = -0x5eed;
-
-double Guard() {
-    double v;
-    std::memcpy(&v, &kGuardBits, sizeof v);
-    return v;
-}
+using testguard::Guard;
+using testguard::kGuardInt;
 
 // One call's arrays, end to end: the inputs (an output that is one of the
 // inputs lies among them), the double outputs, the int outputs and a summary,

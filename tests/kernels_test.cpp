@@ -1,7 +1,6 @@
 // Every form of the inner loops gives the plain loops' bits, on shapes
 // that leave every kind of remainder (odd rows, columns past the last whole
 // vector, a single column).
-#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstring>

@@ -10,9 +10,7 @@
 // says why.
 #include <cerrno>
 #include <cmath>
-#include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -233,7 +231,7 @@ Outcome C(int status, int computed) {
 }
 
 struct Case {
-    const char* label;
+    std::string label;
     Outcome expected;
     std::function<Outcome()> call;
 };
@@ -242,23 +240,24 @@ std::vector<Case> Cases() {
     std::vector<Case> cases;
     for (int n : {kTooLarge, kFitting}) {
         const Outcome expected = n == kTooLarge ? kRefused : kComputed;
-        cases.push_back({n == kTooLarge ? "Det, 4500" : "Det, 3000", expected, [n] {
+        const std::string order = std::to_string(n);
+        cases.push_back({"Det, " + order, expected, [n] {
                              CMatrix m(n, n, true);
                              Fill(m);
                              return Cxx([&] { return m.Det() == 0.0; });
                          }});
-        cases.push_back({n == kTooLarge ? "Rang, 4500" : "Rang, 3000", expected, [n] {
+        cases.push_back({"Rang, " + order, expected, [n] {
                              CMatrix m(n, n, true);
                              Fill(m);
                              return Cxx([&] { return m.Rang() == 0; });
                          }});
-        cases.push_back({n == kTooLarge ? "velkora_det, 4500" : "velkora_det, 3000", expected, [n] {
+        cases.push_back({"velkora_det, " + order, expected, [n] {
                              std::vector<double> a = Zeros(static_cast<std::size_t>(n) * n);
                              double det = 1.0;
                              const int status = velkora_det(n, a.data(), &det);
                              return C(status == VELKORA_OK && det != 0.0 ? -1 : status, VELKORA_OK);
                          }});
-        cases.push_back({n == kTooLarge ? "velkora_rank, 4500" : "velkora_rank, 3000", expected, [n] {
+        cases.push_back({"velkora_rank, " + order, expected, [n] {
                              std::vector<double> a = Zeros(static_cast<std::size_t>(n) * n);
                              int rank = -1;
                              const int status = velkora_rank(n, n, a.data(), &rank);
@@ -266,7 +265,7 @@ std::vector<Case> Cases() {
                          }});
         // The solver works on a copy of the caller's system; the zero
         // system is singular at its first step.
-        cases.push_back({n == kTooLarge ? "velkora_solve, 4500" : "velkora_solve, 3000", expected, [n] {
+        cases.push_back({"velkora_solve, " + order, expected, [n] {
                              std::vector<double> a = Zeros(static_cast<std::size_t>(n) * n);
                              std::vector<double> b = Zeros(static_cast<std::size_t>(n)), x = b;
                              return C(velkora_solve(n, a.data(), b.data(), x.data()), VELKORA_SINGULAR);

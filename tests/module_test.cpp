@@ -221,8 +221,7 @@ TEST(Module, TheCallersStatusFlagsAreGivenBackWithItsState) {
     const bool raises = (velkora::fp::Read() & inexact) != 0;
     velkora::fp::Write(standard);
     if (inexact != 0 && !raises) std::printf("this processor raises no inexact flag\n");
-    golden::CallerState standardCaller{"the standard state", velkora::fp::kStandard};
-    std::vector<golden::CallerState> states{standardCaller};
+    std::vector<golden::CallerState> states{{"the standard state", velkora::fp::kStandard}};
     for (const golden::CallerState& state : golden::kCallerStates) states.push_back(state);
     for (const golden::CallerState& state : states) {
         SCOPED_TRACE(state.name);

@@ -36,21 +36,21 @@ execute_process(
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "scripts/flavours.sh cannot be read: ${err}")
 endif()
-string(REGEX MATCHALL "step [^ \n]+" steps "${listed}")
-list(TRANSFORM steps REPLACE "^step " "")
 
-# The groups of packages each step names: arrays of scripts/install-deps,
-# defined before its groups_wanted, which takes a name it lacks for an empty
-# group and installs nothing for it.
+# The steps, and the groups of packages each names: arrays of
+# scripts/install-deps, defined before its groups_wanted, which takes a name
+# it lacks for an empty group and installs nothing for it.
 file(READ ${SOURCE}/scripts/install-deps install_deps)
 string(FIND "${install_deps}" "\ngroups_wanted()" end)
 string(SUBSTRING "${install_deps}" 0 ${end} install_deps)
 string(REGEX MATCHALL "(^|\n)[a-z0-9_]+=\\(" arrays "${install_deps}")
 list(TRANSFORM arrays REPLACE "^\n?([a-z0-9_]+)=\\($" "\\1")
+set(steps "")
 string(REGEX MATCHALL "step [^\n]+" step_lines "${listed}")
 foreach(line IN LISTS step_lines)
   string(REPLACE " " ";" line "${line}")
   list(GET line 1 step)
+  list(APPEND steps ${step})
   list(SUBLIST line 2 -1 groups)
   foreach(group IN LISTS groups)
     if(NOT group IN_LIST arrays)
@@ -167,15 +167,12 @@ foreach(step IN LISTS steps)
 endforeach()
 
 # Presets that no step names.
-foreach(name IN LISTS configure_presets)
-  if(NOT name IN_LIST steps AND NOT name MATCHES "^(default|release)$")
-    problem("configure preset ${name} is no step of scripts/flavours.sh")
-  endif()
-endforeach()
-foreach(name IN LISTS workflow_presets)
-  if(NOT name IN_LIST steps AND NOT name MATCHES "^(default|release)$")
-    problem("workflow preset ${name} is no step of scripts/flavours.sh")
-  endif()
+foreach(kind IN ITEMS configure workflow)
+  foreach(name IN LISTS ${kind}_presets)
+    if(NOT name IN_LIST steps AND NOT name MATCHES "^(default|release)$")
+      problem("${kind} preset ${name} is no step of scripts/flavours.sh")
+    endif()
+  endforeach()
 endforeach()
 
 # Each Windows flavour's presets, and its tool chain file. The build and test
