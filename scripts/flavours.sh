@@ -64,6 +64,27 @@ velkora_step_groups() {
   return 1
 }
 
+# Starts wine in a fresh prefix of its own (WINEPREFIX, exported, and
+# VELKORA_WINE_PREFIX, which tells a script run from this one that the
+# prefix is already served) with one persistent server, and on exit stops
+# the server, waits for it, and removes the prefix and the folders $@.
+# Debian's wineserver script starts the server with -p0, so that a server a
+# test program starts stops as soon as no wine program is left: parallel
+# tests would start and stop it many times, each program racing with a
+# server that is starting or shutting down, and paying for a new one; the
+# later -p wins. Its output goes nowhere, so that a server left behind by a
+# run that was killed cannot hold the log open.
+velkora_start_wine() {
+  WINEPREFIX=$(mktemp -d)
+  VELKORA_WINE_PREFIX=$WINEPREFIX
+  export WINEPREFIX VELKORA_WINE_PREFIX
+  velkora_wine_leftovers=("$WINEPREFIX" "$@")
+  trap '{ wineserver -k && wineserver -w; } > /dev/null 2>&1 || true
+        rm -rf "${velkora_wine_leftovers[@]}"' EXIT
+  wineserver -p < /dev/null > /dev/null 2>&1
+  WINEDEBUG=-all wineboot --init > /dev/null 2>&1 || true
+}
+
 # Reads "-j N" (or "-jN") from the arguments: sets jobs (default: one per
 # processor) and leaves the other arguments, in order, in velkora_args.
 # Fails on a -j without a positive number.
