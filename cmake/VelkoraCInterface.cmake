@@ -26,8 +26,6 @@ set_target_properties(velkora_c_core PROPERTIES POSITION_INDEPENDENT_CODE ON)
 add_library(velkora_c SHARED src/c_interface/velkora_c.cpp $<TARGET_OBJECTS:velkora_c_core>
                              src/core/heap.cpp)
 add_library(Velkora::velkora_c ALIAS velkora_c)
-math(EXPR velkora_version_number
-     "${PROJECT_VERSION_MAJOR} * 10000 + ${PROJECT_VERSION_MINOR} * 100 + ${PROJECT_VERSION_PATCH}")
 # The C++ side of the module: C++17 and warnings for its own sources only;
 # its users see a C header and need nothing of it.
 target_compile_features(velkora_c PRIVATE cxx_std_17)
